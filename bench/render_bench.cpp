@@ -14,10 +14,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "frame/charset.h"
-#include "frame/console.h"
-#include "frame/terminal_device.h"
-#include "frame/terminal_renderer.h"
+#include "charset/charset.h"
+#include "console/console.h"
+#include "terminal/terminal_device.h"
+#include "terminal/terminal_renderer.h"
 
 namespace {
 
@@ -58,14 +58,15 @@ void Measure(const char* what, int frames, Frame frame) {
   const auto start = Clock::now();
   for (int i = 0; i < frames; ++i) bytes += frame(i).size();
   const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-  std::printf("%-44s %7zu bytes  %9.2f us per frame\n", what, bytes / static_cast<std::size_t>(frames),
-              seconds * 1e6 / frames);
+  std::printf("%-44s %7zu bytes  %9.2f us per frame\n", what,
+              bytes / static_cast<std::size_t>(frames), seconds * 1e6 / frames);
 }
 
 void MeasureRenderer(TerminalKind kind, const char* name) {
   std::printf("%s:\n", name);
-  for (const auto& screen : {std::pair{"full redraw, a typical screen", TypicalScreen()},
-                             std::pair{"full redraw, every cell coloured apart", ColourfulScreen()}}) {
+  for (const auto& screen :
+       {std::pair{"full redraw, a typical screen", TypicalScreen()},
+        std::pair{"full redraw, every cell coloured apart", ColourfulScreen()}}) {
     TerminalRenderer renderer(kind);
     const Grid& full = screen.second;
     Measure(screen.first, 2000, [&](int) {
@@ -80,7 +81,9 @@ void MeasureRenderer(TerminalKind kind, const char* name) {
     grid[CellIndex(40, 12)].code = static_cast<std::uint8_t>(i % 2 ? 'x' : 'y');
     return renderer.Frame(ScreenView{grid, 10, 5, 0x0607}, 0);
   });
-  Measure("nothing changed", 200000, [&](int) { return renderer.Frame(ScreenView{grid, 10, 5, 0x0607}, 0); });
+  Measure("nothing changed", 200000, [&](int) {
+    return renderer.Frame(ScreenView{grid, 10, 5, 0x0607}, 0);
+  });
 }
 
 double CpuSeconds() {

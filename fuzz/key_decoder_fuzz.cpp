@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "frame/key_decoder.h"
+#include "terminal/key_decoder.h"
 
 namespace {
 
@@ -20,15 +20,18 @@ using szotar::KeyDecoder;
 // Every scan code the decoder may give (the PC's codes of the keys it knows).
 std::bitset<256> KnownScanCodes() {
   std::bitset<256> known;
-  for (int code : {14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 30, 31, 32, 33, 34, 35, 36, 37,
-                   38, 44, 45, 46, 47, 48, 49, 50, 71, 72, 73, 75, 77, 79, 80, 81, 82, 83, 115, 116,
-                   117, 118, 119, 132, 141, 145, 146, 147, 151, 152, 153, 155, 157, 159, 160, 161,
-                   162, 163})
+  for (int code : {14,  15,  16,  17,  18,  19,  20,  21,  22,  23,  24,  25,  30,  31,  32,
+                   33,  34,  35,  36,  37,  38,  44,  45,  46,  47,  48,  49,  50,  71,  72,
+                   73,  75,  77,  79,  80,  81,  82,  83,  115, 116, 117, 118, 119, 132, 141,
+                   145, 146, 147, 151, 152, 153, 155, 157, 159, 160, 161, 162, 163})
     known.set(static_cast<std::size_t>(code));
-  for (int code = 59; code <= 68; ++code) known.set(static_cast<std::size_t>(code));    // F1-F10
-  for (int code = 84; code <= 113; ++code) known.set(static_cast<std::size_t>(code));   // Shift/Ctrl/Alt+F1-F10
-  for (int code = 120; code <= 131; ++code) known.set(static_cast<std::size_t>(code));  // Alt+digits, -, =
-  for (int code = 133; code <= 140; ++code) known.set(static_cast<std::size_t>(code));  // F11, F12 and modified
+  for (int code = 59; code <= 68; ++code) known.set(static_cast<std::size_t>(code));  // F1-F10
+  for (int code = 84; code <= 113; ++code)
+    known.set(static_cast<std::size_t>(code));  // Shift/Ctrl/Alt+F1-F10
+  for (int code = 120; code <= 131; ++code)
+    known.set(static_cast<std::size_t>(code));  // Alt+digits, -, =
+  for (int code = 133; code <= 140; ++code)
+    known.set(static_cast<std::size_t>(code));  // F11, F12 and modified
   return known;
 }
 

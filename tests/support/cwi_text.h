@@ -5,9 +5,9 @@
 #include <string>
 #include <string_view>
 
-#include "frame/charset.h"
+#include "charset/charset.h"
 
-namespace szotar::testing {
+namespace szotar::test_support {
 
 // `utf8` in CWI-2; a character without a CWI-2 code is a fault of the test.
 inline std::string Cwi(std::string_view utf8) {
@@ -16,4 +16,4 @@ inline std::string Cwi(std::string_view utf8) {
   return std::move(*cwi);
 }
 
-}  // namespace szotar::testing
+}  // namespace szotar::test_support

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <stdexcept>
 
-namespace szotar::testing {
+namespace szotar::test_support {
 
 // The number of descriptors this process has open.
 inline int OpenDescriptors() {
@@ -44,4 +44,4 @@ auto WithoutFreeHandle(Work work) {
   return work();
 }
 
-}  // namespace szotar::testing
+}  // namespace szotar::test_support

@@ -7,11 +7,11 @@
 #include <string_view>
 #include <vector>
 
-#include "search/dictionary.h"
+#include "dictionary/dictionary.h"
 #include "support/cwi_text.h"
 #include "support/temp_dir.h"
 
-namespace szotar::testing {
+namespace szotar::test_support {
 
 class DictionaryDir {
  public:
@@ -38,4 +38,4 @@ class DictionaryDir {
   std::filesystem::path dir_ = root_.path() / "szotar" / "nemet";
 };
 
-}  // namespace szotar::testing
+}  // namespace szotar::test_support

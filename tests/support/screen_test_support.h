@@ -13,15 +13,15 @@
 #include <string_view>
 #include <vector>
 
-#include "app/run_program.h"
-#include "frame/charset.h"
-#include "frame/console.h"
-#include "frame/headless_device.h"
-#include "frame/program.h"
+#include "charset/charset.h"
+#include "console/console.h"
+#include "screens/kit/program.h"
+#include "screens/run_program.h"
 #include "support/cwi_text.h"
 #include "support/dictionary_dir.h"
+#include "support/headless_device.h"
 
-namespace szotar::testing {
+namespace szotar::test_support {
 
 // One presentation of the console: what the user would have seen.
 struct Snapshot {
@@ -214,4 +214,4 @@ inline std::vector<int> Times(std::initializer_list<std::pair<int, int>> count_a
   return out;
 }
 
-}  // namespace szotar::testing
+}  // namespace szotar::test_support

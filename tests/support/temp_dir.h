@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-namespace szotar::testing {
+namespace szotar::test_support {
 
 // Writes `bytes` to `path` exactly, creating the folders on the way.
 inline void WriteBytes(const std::filesystem::path& path, std::string_view bytes) {
@@ -52,11 +52,13 @@ class TempDir {
   const std::filesystem::path& path() const { return path_; }
 
   // A file below the directory, by its relative name.
-  void Write(const std::string& name, std::string_view bytes) const { WriteBytes(path_ / name, bytes); }
+  void Write(const std::string& name, std::string_view bytes) const {
+    WriteBytes(path_ / name, bytes);
+  }
   std::string Read(const std::string& name) const { return ReadBytes(path_ / name); }
 
  private:
   std::filesystem::path path_;
 };
 
-}  // namespace szotar::testing
+}  // namespace szotar::test_support

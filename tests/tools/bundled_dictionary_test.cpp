@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "frame/charset.h"
+#include "charset/charset.h"
+#include "dictionary/dictionary.h"
 #include "import/source_line.h"
-#include "search/dictionary.h"
 #include "support/cwi_text.h"
 #include "support/temp_dir.h"
 
@@ -20,8 +20,8 @@ namespace szotar::import {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::Cwi;
-using testing::ReadBytes;
+using test_support::Cwi;
+using test_support::ReadBytes;
 
 fs::path BuiltDirectory() { return fs::path(SZOTAR_BUNDLED_ROOT) / "szotar" / "nemet"; }
 

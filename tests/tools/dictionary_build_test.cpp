@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "frame/charset.h"
+#include "charset/charset.h"
 
 namespace szotar::import {
 namespace {

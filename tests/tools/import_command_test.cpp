@@ -5,17 +5,17 @@
 #include <map>
 #include <sstream>
 
-#include "search/dictionary.h"
+#include "dictionary/dictionary.h"
 #include "support/temp_dir.h"
 
 namespace szotar::import {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::NamesIn;
-using testing::ReadBytes;
-using testing::TempDir;
-using testing::WriteBytes;
+using test_support::NamesIn;
+using test_support::ReadBytes;
+using test_support::TempDir;
+using test_support::WriteBytes;
 
 struct Outcome {
   int status;

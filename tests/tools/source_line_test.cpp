@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "frame/charset.h"
+#include "charset/charset.h"
 
 namespace szotar::import {
 namespace {

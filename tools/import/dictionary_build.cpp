@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <tuple>
 
+#include "dictionary/dictionary.h"
 #include "import/german_order.h"
-#include "search/dictionary.h"
 
 namespace szotar::import {
 namespace {

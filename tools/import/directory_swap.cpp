@@ -8,7 +8,7 @@
 #include <cstring>
 #include <system_error>
 
-#include "search/dictionary.h"
+#include "dictionary/dictionary.h"
 
 namespace szotar::import {
 namespace fs = std::filesystem;

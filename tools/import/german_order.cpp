@@ -1,6 +1,6 @@
 #include "import/german_order.h"
 
-#include "frame/charset.h"
+#include "charset/charset.h"
 
 namespace szotar::import {
 namespace {

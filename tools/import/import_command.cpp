@@ -8,7 +8,7 @@
 #include <optional>
 #include <sstream>
 
-#include "app/command_line.h"
+#include "files/data_location.h"
 #include "import/dictionary_build.h"
 #include "import/directory_swap.h"
 #include "import/source_line.h"
@@ -146,9 +146,7 @@ int RunImport(const std::vector<std::string>& args, const char* environment_root
     out << ImportUsageText();
     return kImported;
   }
-  CommandLine where;
-  where.root = arguments->root;
-  const auto target = DataDirectory(ResolveRoot(where, environment_root, executable));
+  const auto target = DataDirectory(ResolveRoot(arguments->root, environment_root, executable));
 
   std::vector<PlacedEntry> entries;
   int refused = 0;

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <optional>
 
-#include "frame/charset.h"
+#include "charset/charset.h"
 
 namespace szotar::import {
 namespace {

@@ -1,0 +1,28 @@
+// What the two compilations of the block search's inner loop (SSE2 and
+// AVX2, see block_kernel.h) share across their files. Included before any
+// target setting, so that these functions keep the default target.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "dictionary/block_search.h"
+
+namespace szotar::block_detail {
+
+// The query and the capitalised query of one search (the latter differing
+// at most in its first character), 1 to 255 characters without a carriage
+// return or Ctrl-Z.
+struct Needle {
+  std::string_view query, capitalised;
+};
+
+// Whether the first 255 characters of a line hold either string.
+bool FirstPartMatches(std::string_view line, const Needle& needle);
+
+// The AVX2 loop, where the processor has it.
+bool HaveAvx2();
+bool ScanAvx2(const Needle& needle, std::string_view run, const HitHandler& on_hit);
+std::int64_t CountAvx2(const Needle& needle, std::string_view run);
+
+}  // namespace szotar::block_detail

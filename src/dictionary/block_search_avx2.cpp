@@ -1,0 +1,99 @@
+// The block search's inner loop compiled for AVX2: 32 bytes per compare.
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+
+#include "dictionary/block_dispatch.h"
+#include "files/text_file.h"
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
+#else
+#pragma GCC push_options
+#pragma GCC target("avx2")
+#endif
+
+#include "dictionary/block_kernel.h"
+
+namespace szotar::block_detail {
+namespace {
+
+inline __m256i Load32(const char* at) {
+  return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
+}
+inline Mask Bits(__m256i low, __m256i high) {
+  return static_cast<Mask>(static_cast<std::uint32_t>(_mm256_movemask_epi8(low))) |
+         static_cast<Mask>(static_cast<std::uint32_t>(_mm256_movemask_epi8(high))) << 32;
+}
+
+struct Avx2Probe {
+  Avx2Probe(char first, char other_first, char second, char last, std::size_t distance_in)
+      : f(_mm256_set1_epi8(first)),
+        o(_mm256_set1_epi8(other_first)),
+        s(_mm256_set1_epi8(second)),
+        l(_mm256_set1_epi8(last)),
+        two_firsts(first != other_first),
+        distance(distance_in) {}
+  __m256i f, o, s, l;
+  bool two_firsts;
+  std::size_t distance;
+
+  Mask Candidates(const char* at) const {
+    const __m256i a0 = Load32(at), a1 = Load32(at + 32);
+    __m256i e0 = _mm256_cmpeq_epi8(a0, f), e1 = _mm256_cmpeq_epi8(a1, f);
+    if (two_firsts) {
+      e0 = _mm256_or_si256(e0, _mm256_cmpeq_epi8(a0, o));
+      e1 = _mm256_or_si256(e1, _mm256_cmpeq_epi8(a1, o));
+    }
+    if (distance > 1) {
+      e0 = _mm256_and_si256(e0, _mm256_cmpeq_epi8(Load32(at + 1), s));
+      e1 = _mm256_and_si256(e1, _mm256_cmpeq_epi8(Load32(at + 33), s));
+    }
+    if (distance > 0) {
+      e0 = _mm256_and_si256(e0, _mm256_cmpeq_epi8(Load32(at + distance), l));
+      e1 = _mm256_and_si256(e1, _mm256_cmpeq_epi8(Load32(at + distance + 32), l));
+    }
+    if (_mm256_testz_si256(_mm256_or_si256(e0, e1), _mm256_set1_epi8(-1))) return 0;
+    return Bits(e0, e1);
+  }
+  static Mask Equal(const char* at, char byte) {
+    const __m256i wanted = _mm256_set1_epi8(byte);
+    return Bits(_mm256_cmpeq_epi8(Load32(at), wanted), _mm256_cmpeq_epi8(Load32(at + 32), wanted));
+  }
+};
+
+}  // namespace
+
+bool ScanAvx2(const Needle& needle, std::string_view run, const HitHandler& on_hit) {
+  return Kernel<Avx2Probe>(needle).Scan(run, on_hit);
+}
+std::int64_t CountAvx2(const Needle& needle, std::string_view run) {
+  return Kernel<Avx2Probe>(needle).Count(run);
+}
+
+}  // namespace szotar::block_detail
+
+#if defined(__clang__)
+#pragma clang attribute pop
+#else
+#pragma GCC pop_options
+#endif
+
+namespace szotar::block_detail {
+bool HaveAvx2() {
+  static const bool have = __builtin_cpu_supports("avx2");
+  return have;
+}
+}  // namespace szotar::block_detail
+
+#else  // no AVX2 build: the SSE2 or plain loop does it all
+namespace szotar::block_detail {
+bool HaveAvx2() { return false; }
+bool ScanAvx2(const Needle&, std::string_view, const HitHandler&) { return false; }
+std::int64_t CountAvx2(const Needle&, std::string_view) { return 0; }
+}  // namespace szotar::block_detail
+#endif

@@ -1,0 +1,95 @@
+#include "screens/help/help_pager.h"
+
+#include <cstdint>
+
+#include "charset/charset.h"
+#include "screens/help/help_pages.h"
+#include "screens/kit/screen_kit.h"
+
+namespace szotar {
+
+namespace {
+
+constexpr int kFrameColour = 7;
+constexpr int kTitleColour = 137;  // light blue, blinking
+constexpr int kTitleColumn = 37, kTitleRow = 2;
+
+// The frame cell by cell: the three horizontal rows column by column, then
+// both edges row by row, last the corners and junctions over them.
+void DrawHelpFrame(Console& console) {
+  using namespace glyph;
+  constexpr Box box = boxes::kHelpPage;
+  for (int c = box.left; c <= box.right; ++c) {
+    DrawCell(console, c, box.top, kHorizontal);
+    DrawCell(console, c, box.rule_row, kRule);
+    DrawCell(console, c, box.bottom, kHorizontal);
+  }
+  for (int r = box.top; r <= box.bottom; ++r) {
+    DrawCell(console, box.left, r, kVertical);
+    DrawCell(console, box.right, r, kVertical);
+  }
+  DrawCell(console, box.left, box.top, kTopLeft);
+  DrawCell(console, box.right, box.top, kTopRight);
+  DrawCell(console, box.left, box.bottom, kBottomLeft);
+  DrawCell(console, box.right, box.bottom, kBottomRight);
+  DrawCell(console, box.left, box.rule_row, kRuleLeft);
+  DrawCell(console, box.right, box.rule_row, kRuleRight);
+}
+
+void DrawPieces(Program& program, std::span<const HelpPiece> pieces) {
+  for (const HelpPiece& piece : pieces) {
+    const int colour = piece.colour == kTextColour ? program.colours.TextColour : piece.colour;
+    WriteAt(program.console, piece.column, piece.row, colour, piece.text);
+  }
+}
+
+}  // namespace
+
+void DrawHelpPage(Program& program, int page, bool entering) {
+  Console& console = program.console;
+  // The background is never set here: the curtain before page 1 put the
+  // user's colours in force, and they stay for every page.
+  console.ClearScreen();
+  if (entering) HideCursor(program);
+  console.SetTextColour(kFrameColour);
+  DrawHelpFrame(console);
+  console.SetTextColour(kTitleColour);
+  console.MoveCursor(kTitleColumn, kTitleRow);
+  console.WriteText("Help "_cwi);
+  console.WriteChar(static_cast<std::uint8_t>('0' + page));
+  DrawPieces(program, HelpPageBody(page));
+  DrawPieces(program, HelpFooter(page));
+}
+
+int HelpPage(Program& program, int page, bool entering) {
+  DrawHelpPage(program, page, entering);
+  Console& console = program.console;
+  for (;;) {
+    // Only the scan code after a 0 counts: the letters I, O and Q carry the
+    // same numbers as PgUp, End and PgDn and do nothing.
+    if (console.ReadKey() != 0) continue;
+    switch (console.ReadKey()) {
+      case scan::kPgUp:
+        if (page < kHelpPageCount) return page + 1;
+        break;
+      case scan::kPgDn:
+        if (page > 1) return page - 1;
+        break;
+      case scan::kEnd:
+        CurtainTransition(program);
+        return kLeaveHelp;
+      default:
+        break;
+    }
+  }
+}
+
+ScreenId HelpScreen(Program& program) {
+  // A page change has no animation and no drain: keys typed meanwhile stay
+  // queued for the next page.
+  bool entering = true;
+  for (int page = 1; page != kLeaveHelp; entering = false) page = HelpPage(program, page, entering);
+  return ScreenId::Continue;
+}
+
+}  // namespace szotar

@@ -1,0 +1,77 @@
+#include "screens/presentation/colour_screen.h"
+
+#include <string>
+
+#include "charset/charset.h"
+#include "files/colour_settings.h"
+#include "files/file_error.h"
+#include "screens/kit/file_error_report.h"
+#include "screens/kit/screen_kit.h"
+
+namespace szotar {
+
+namespace {
+
+void DrawColourScreen(Program& program) {
+  Console& console = program.console;
+  const int text = program.colours.TextColour;
+  console.SetBackground(program.colours.BackgroundColour);
+  console.SetTextColour(text);
+  console.ClearScreen();
+  DrawBox(console, boxes::kColourScreen);
+
+  WriteAt(console, 36, 3, text, "Színbeállítás"_cwi);
+  WriteAt(console, 3, 7, text,
+          "Ezen eljárással a program további futása során használt színeit állíthatjuk"_cwi);
+  WriteAt(console, 3, 8, text, "be ill. módosíthatjuk a megfelelő értékekre."_cwi);
+  WriteAt(console, 3, 10, text, "    leütésével a kiírás alapszíne módosítható."_cwi);
+  WriteAt(console, 3, 11, text, "    leütésével a háttér alapszíne módosítható."_cwi);
+  WriteAt(console, 3, 10, kWhite, "F1"_cwi);
+  WriteAt(console, 3, 11, kWhite, "F2"_cwi);
+  WriteAt(console, 3, 14, text,
+          "Bármely más billentyű leütésével továbbfut a program, vagyis újra kéri Ön-"_cwi);
+  WriteAt(console, 3, 15, text, "től a keresendő szót."_cwi);
+  WriteAt(console, 3, 17, text, "    Jó  munkát ! "_cwi);
+
+  // Row 25 is black whatever the background.
+  console.SetBackground(0);
+  console.MoveCursor(80, 25);
+  console.DeleteLine();
+  console.SetBackground(program.colours.BackgroundColour);
+}
+
+}  // namespace
+
+void SaveColourSettings(Program& program) {
+  try {
+    SaveColourSettingsFile(program.data_dir, program.colours);
+  } catch (const FileFailure& failure) {
+    ReportFileError(program.console, failure);
+  }
+}
+
+ScreenId ColourScreen(Program& program) {
+  Console& console = program.console;
+  ColourSettings& colours = program.colours;
+  for (;;) {
+    DrawColourScreen(program);
+    std::uint8_t key = console.ReadKey();
+    if (key == 0)
+      key = console.ReadKey();
+    else
+      key = 0xFF;  // an ordinary key is never taken for a scan code
+    if (key == scan::kF1) {
+      colours.TextColour = colours.TextColour >= 15 ? 0 : colours.TextColour + 1;
+    } else if (key == scan::kF2) {
+      colours.BackgroundColour = colours.BackgroundColour >= 7 ? 0 : colours.BackgroundColour + 1;
+    } else {
+      break;
+    }
+  }
+  SaveColourSettings(program);
+  CurtainTransition(program);
+  RestoreCursor(program);
+  return ScreenId::Search;
+}
+
+}  // namespace szotar

@@ -1,0 +1,163 @@
+#include "screens/search/result_screen.h"
+
+#include <algorithm>
+#include <string>
+#include <string_view>
+
+#include "charset/charset.h"
+#include "dictionary/dictionary.h"
+#include "screens/kit/file_error_report.h"
+#include "screens/kit/screen_kit.h"
+
+namespace szotar {
+
+namespace {
+
+constexpr std::uint8_t kEscape = 27;
+// A listed line starts in column 3; what would pass column 79 is cut, so a
+// hit never takes more than its one row.
+constexpr int kLineColumn = 3;
+constexpr int kLastLineColumn = 79;
+constexpr std::size_t kLineWidth = kLastLineColumn - kLineColumn + 1;
+
+bool IsCountOnly(const Program& program) { return program.Query == " "; }
+
+// The page on which the latest hit stands (1 before the first hit).
+std::int64_t PageNumber(std::int64_t matches) {
+  return matches == 0 ? 1 : (matches - 1) / kPageRows + 1;
+}
+
+void WriteCounters(Program& program) {
+  Console& console = program.console;
+  console.SetTextColour(kLightGrey);
+  if (!IsCountOnly(program)) {
+    console.MoveCursor(62, 2);
+    console.WriteNumber(PageNumber(program.MatchCount));
+    console.WriteText(". oldal"_cwi);
+  }
+  console.MoveCursor(62, 4);
+  console.WriteText("Össz. "_cwi);
+  console.WriteNumber(program.MatchCount);
+  console.WriteText(" szó"_cwi);
+}
+
+void DrawResultScreen(Program& program) {
+  Console& console = program.console;
+  const int text = program.colours.TextColour;
+  console.SetBackground(program.colours.BackgroundColour);
+  console.SetTextColour(text);
+  DrawBox(console, boxes::kListBand);
+  DrawBox(console, boxes::kQueryBox);
+
+  // " A keresendő szöveg :", a blank, the query and a blank, centred.
+  const int length = static_cast<int>(program.Query.size()) + 23;
+  const int column = CentredColumn(length);
+  WriteAt(console, column, 7, text, " A keresendő szöveg : "_cwi);
+  console.SetTextColour(kWhite);
+  console.WriteText(program.Query);
+  WriteAt(console, column, 8, text, std::string(static_cast<std::size_t>(length), '~'));
+
+  WriteAt(console, 5, 3, kLightGrey, " EGY KIS TÜRELMET KÉREK, KERESEM AZ ADATOKAT..."_cwi);
+  console.SetTextColour(text);
+  DrawBox(console, boxes::kCounterBox);
+  WriteCounters(program);
+}
+
+// The line as it goes on screen: at most 77 characters, and the codes that
+// the console does not draw (bell, backspace, line feed) shown as blanks, so
+// every character keeps its column and the hit keeps its row.
+std::string ShownLine(std::string_view line) {
+  std::string shown(line.substr(0, kLineWidth));
+  for (char& c : shown)
+    if (c == 7 || c == 8 || c == 10) c = ' ';
+  return shown;
+}
+
+// The list box grows by one row under the new hit, which is written into it.
+void ListHit(Program& program, std::string_view line, std::string_view capitalised) {
+  Console& console = program.console;
+  console.SetTextColour(program.colours.TextColour);
+  ++program.PageRow;
+  const int row = program.PageRow + 9;
+  console.MoveCursor(1, row);
+  console.DeleteLine();
+  DrawCell(console, 1, row, glyph::kVertical);
+  DrawCell(console, 79, row, glyph::kVertical);
+  DrawCell(console, 1, row + 1, glyph::kBottomLeft);
+  DrawCell(console, 79, row + 1, glyph::kBottomRight);
+  for (int c = 2; c <= 78; ++c) DrawCell(console, c, row + 1, glyph::kHorizontal);
+
+  console.MoveCursor(kLineColumn, row);
+  console.WriteText(ShownLine(line));
+  console.NewLine();
+  console.Delay(50);
+
+  const HitLocation hit = LocateHit(line, program.Query, capitalised);
+  const int column = hit.position + kLineColumn - 1;
+  if (column > kLastLineColumn) return;
+  const auto room = static_cast<std::size_t>(kLastLineColumn - column + 1);
+  WriteAt(console, column, row, kWhite, hit.text.substr(0, room));
+}
+
+// After a full page: Esc (also as the second code of an extended key) ends
+// the search; any other key scrolls the page away for the next one.
+ScanControl PageBreak(Program& program) {
+  Console& console = program.console;
+  EraseCells(program, 5, 3, 51, 3);
+  WriteAt(console, 3, 3, kLightGrey, " KÉREM, ÜSSÖN LE EGY KARAKTERT A FOLYTATÁSHOZ !..."_cwi);
+  std::uint8_t key = console.ReadKey();
+  if (key == 0) key = console.ReadKey();
+  if (key == kEscape) return ScanControl::kStop;
+
+  console.SetTextColour(kLightGrey);
+  ScrollOut(console, kPageRows);
+  console.SetTextColour(program.colours.TextColour);
+  DrawBox(console, boxes::kListBand);
+  program.PageRow = 0;
+  EraseCells(program, 1, 10, 80, 24);
+  WriteAt(console, 3, 3, kLightGrey, "   EGY KIS TÜRELMET KÉREK, KERESEM AZ ADATOKAT...  "_cwi);
+  console.MoveCursor(1, 1);
+  return ScanControl::kContinue;
+}
+
+void ShowNotFound(Program& program, bool read_any_line) {
+  Console& console = program.console;
+  // The colour the scan leaves in force: the text colour, set for every
+  // line read, or light grey when there was no line at all.
+  console.SetTextColour(read_any_line ? program.colours.TextColour : kLightGrey);
+  DrawBox(console, boxes::kNotFound);
+  console.SetTextColour(kLightGrey);
+  console.MoveCursor(22, 13);
+  console.WriteChar(7);
+  console.WriteText("  NEM TALÁLTAM ILYEN KIFEJEZÉST ..."_cwi);
+}
+
+}  // namespace
+
+ScanSummary ScanForResults(Program& program, std::string_view capitalised,
+                           const HitHandler& on_hit) {
+  const ScanSummary summary = ScanDictionary(program.data_dir, program.Query, capitalised, on_hit);
+  // Each line read is drawn in the text colour, so after a line that was no
+  // hit that colour stands in force, for the report as for what follows.
+  if (summary.read_any_line && !summary.last_line_was_hit)
+    program.console.SetTextColour(program.colours.TextColour);
+  if (summary.failure) ReportFileError(program.console, *summary.failure);
+  return summary;
+}
+
+ScreenId ResultScreen(Program& program) {
+  DrawResultScreen(program);
+  const std::string capitalised = CapitaliseFirst(program.Query);
+  const bool count_only = IsCountOnly(program);
+  const ScanSummary summary = ScanForResults(program, capitalised, [&](std::string_view line) {
+    ++program.MatchCount;
+    WriteCounters(program);
+    if (count_only) return ScanControl::kContinue;
+    ListHit(program, line, capitalised);
+    return program.PageRow == kPageRows ? PageBreak(program) : ScanControl::kContinue;
+  });
+  if (program.MatchCount == 0) ShowNotFound(program, summary.read_any_line);
+  return ScreenId::Continue;
+}
+
+}  // namespace szotar

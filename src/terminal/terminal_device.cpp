@@ -1,0 +1,274 @@
+#include "terminal/terminal_device.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
+
+#include "console/program_exit.h"
+#include "terminal/key_decoder.h"
+#include "terminal/terminal_renderer.h"
+#include "terminal/terminal_signals.h"
+
+namespace szotar {
+
+namespace {
+
+// How long a lone ESC, or a sequence cut short, waits for the rest.
+constexpr std::int64_t kEscapeTimeoutMs = 25;
+
+std::int64_t NowMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+// Passes keys on and counts them, so that a wait knows when it is over.
+class CountingSink final : public KeySink {
+ public:
+  explicit CountingSink(KeySink& inner) : inner_(inner) {}
+  int count() const { return count_; }
+  void Key(std::uint8_t code) override { ++count_, inner_.Key(code); }
+  void ExtendedKey(std::uint8_t scan) override { ++count_, inner_.ExtendedKey(scan); }
+  void BreakKey() override { ++count_, inner_.BreakKey(); }
+
+ private:
+  KeySink& inner_;
+  int count_ = 0;
+};
+
+[[noreturn]] void TerminalGone() { throw ProgramExit{1, "szotar: the terminal was closed"}; }
+
+}  // namespace
+
+struct TerminalDevice::State {
+  explicit State(TerminalKind kind) : renderer(kind) {}
+
+  int fd = -1;
+  termios saved{};
+  TerminalRenderer renderer;
+  KeyDecoder decoder;
+  std::int64_t held_since_ms = 0;  // when the decoder last received bytes it holds
+  int bells = 0;
+  int breaks = 0;  // SIGINTs not handed over yet
+  bool restored = false;
+  // The last view presented, to repaint after a resize or a stop.
+  Grid grid{};
+  int cursor_column = 1;
+  int cursor_row = 1;
+  std::uint16_t cursor_shape = 0;
+  bool have_view = false;
+
+  void Take();
+  void ApplyRawMode();
+  void ReadSize();
+  void Write(std::string_view bytes);
+  void Repaint();
+  void HandleEvents(KeySink* sink);
+  void ReadInput(KeySink& sink);
+  void ExpireIfDue(KeySink& sink);
+  void Pump(KeySink& sink);
+  int EscapeWait() const;
+  void Block(int timeout_ms);
+};
+
+// Raw mode: no echo, no line editing, no signal keys (Ctrl-C, Ctrl-Z and
+// Ctrl-Backslash arrive as keys), no flow control (Ctrl-S, Ctrl-Q too), CR
+// not turned into LF, output not post-processed.
+void TerminalDevice::State::ApplyRawMode() {
+  termios raw = saved;
+  raw.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF | ICRNL);
+  raw.c_lflag &= ~static_cast<tcflag_t>(ISIG | IEXTEN | ICANON | ECHO);
+  raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+  raw.c_cc[VMIN] = 1;
+  raw.c_cc[VTIME] = 0;
+  tcsetattr(fd, TCSANOW, &raw);
+}
+
+void TerminalDevice::State::Take() {
+  terminal_signals::MarkTaken();
+  ApplyRawMode();
+  Write(renderer.EnterSequence());
+}
+
+void TerminalDevice::State::ReadSize() {
+  winsize size{};
+  if (ioctl(fd, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 && size.ws_row > 0)
+    renderer.SetSize(size.ws_col, size.ws_row);
+  else
+    renderer.SetSize(kColumns, kRows);
+}
+
+// One write per frame, carried on over interruptions and short writes.
+void TerminalDevice::State::Write(std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = write(fd, bytes.data(), bytes.size());
+    if (n > 0) {
+      bytes.remove_prefix(static_cast<std::size_t>(n));
+    } else if (n < 0 && errno == EINTR) {
+      continue;
+    } else if (n < 0 && errno == EAGAIN) {
+      pollfd out{fd, POLLOUT, 0};
+      poll(&out, 1, -1);
+    } else {
+      return;  // the terminal is gone; reading will notice
+    }
+  }
+}
+
+void TerminalDevice::State::Repaint() {
+  if (!have_view || restored) return;
+  Write(renderer.Frame(ScreenView{grid, cursor_column, cursor_row, cursor_shape}, 0));
+}
+
+void TerminalDevice::State::HandleEvents(KeySink* sink) {
+  const terminal_signals::Events events = terminal_signals::TakeEvents();
+  breaks += events.interrupts;
+  if (!restored && events.continued) {
+    // After SIGTSTP the terminal was given back; after SIGSTOP it is still
+    // ours, but the shell may have changed its settings meanwhile.
+    if (terminal_signals::Taken())
+      ApplyRawMode();
+    else
+      Take();
+  }
+  if (events.resized || events.continued) {
+    ReadSize();
+    Repaint();
+  }
+  if (sink == nullptr) return;
+  for (; breaks > 0; --breaks) sink->BreakKey();
+}
+
+void TerminalDevice::State::ReadInput(KeySink& sink) {
+  for (;;) {
+    pollfd in{fd, POLLIN, 0};
+    const int ready = poll(&in, 1, 0);
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready <= 0) return;
+    if (in.revents & POLLIN) {
+      char buffer[1024];
+      const ssize_t n = read(fd, buffer, sizeof buffer);
+      if (n > 0) {
+        decoder.Feed(std::string_view(buffer, static_cast<std::size_t>(n)), sink);
+        if (decoder.Pending()) held_since_ms = NowMs();
+        continue;
+      }
+      if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+      TerminalGone();
+    }
+    if (in.revents & (POLLHUP | POLLERR | POLLNVAL)) TerminalGone();
+    return;
+  }
+}
+
+void TerminalDevice::State::ExpireIfDue(KeySink& sink) {
+  if (decoder.Pending() && NowMs() - held_since_ms >= kEscapeTimeoutMs) decoder.Expire(sink);
+}
+
+void TerminalDevice::State::Pump(KeySink& sink) {
+  HandleEvents(&sink);
+  ReadInput(sink);
+  ExpireIfDue(sink);
+}
+
+// Milliseconds until what the decoder holds is decided, or -1.
+int TerminalDevice::State::EscapeWait() const {
+  if (!decoder.Pending()) return -1;
+  return static_cast<int>(std::max<std::int64_t>(0, held_since_ms + kEscapeTimeoutMs - NowMs()));
+}
+
+// Sleeps in poll() until a key, a signal's wake-up or the timeout.
+void TerminalDevice::State::Block(int timeout_ms) {
+  pollfd fds[2] = {{fd, POLLIN, 0}, {terminal_signals::WakeFd(), POLLIN, 0}};
+  poll(fds, fds[1].fd >= 0 ? 2 : 1, timeout_ms);
+}
+
+TerminalDevice::TerminalDevice(std::unique_ptr<State> state) : state_(std::move(state)) {}
+
+std::unique_ptr<TerminalDevice> TerminalDevice::Open(std::string* error) {
+  const int fd = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) {
+    *error = std::string("no controlling terminal (/dev/tty: ") + std::strerror(errno) + ")";
+    return nullptr;
+  }
+  termios saved{};
+  if (tcgetattr(fd, &saved) != 0) {
+    *error = std::string("no usable terminal (/dev/tty: ") + std::strerror(errno) + ")";
+    close(fd);
+    return nullptr;
+  }
+  auto state =
+      std::make_unique<State>(TerminalKindFor(std::getenv("TERM"), std::getenv("COLORTERM")));
+  state->fd = fd;
+  state->saved = saved;
+  // CAN first: a signal may cut a frame inside an escape sequence, and CAN
+  // ends it, so the way back is read as it is meant.
+  std::string leave = "\x18";
+  leave += state->renderer.LeaveSequence();
+  terminal_signals::Install(fd, saved, leave);
+  state->Take();
+  state->ReadSize();
+  return std::unique_ptr<TerminalDevice>(new TerminalDevice(std::move(state)));
+}
+
+TerminalDevice::~TerminalDevice() {
+  Restore();
+  close(state_->fd);
+}
+
+void TerminalDevice::Restore() {
+  if (state_->restored) return;
+  state_->restored = true;
+  terminal_signals::GiveBack();
+  terminal_signals::Uninstall();
+}
+
+void TerminalDevice::Present(const ScreenView& view) {
+  State& s = *state_;
+  s.HandleEvents(nullptr);
+  s.grid = view.grid;
+  s.cursor_column = view.cursor_column;
+  s.cursor_row = view.cursor_row;
+  s.cursor_shape = view.cursor_shape;
+  s.have_view = true;
+  if (s.restored) return;
+  s.Write(s.renderer.Frame(view, s.bells));
+  s.bells = 0;
+}
+
+void TerminalDevice::Bell() { ++state_->bells; }
+
+void TerminalDevice::Poll(KeySink& sink) { state_->Pump(sink); }
+
+void TerminalDevice::WaitForKey(KeySink& sink) {
+  CountingSink counting(sink);
+  for (;;) {
+    state_->Pump(counting);
+    if (counting.count() > 0) return;
+    state_->Block(state_->EscapeWait());
+  }
+}
+
+void TerminalDevice::Sleep(int ms, KeySink& sink) {
+  const std::int64_t deadline = NowMs() + std::max(ms, 0);
+  for (;;) {
+    state_->Pump(sink);
+    const std::int64_t now = NowMs();
+    if (now >= deadline) return;
+    int wait = static_cast<int>(deadline - now);
+    if (const int escape = state_->EscapeWait(); escape >= 0) wait = std::min(wait, escape);
+    state_->Block(wait);
+  }
+}
+
+}  // namespace szotar

@@ -1,0 +1,35 @@
+// The console shown on the real terminal (/dev/tty): raw mode, the
+// alternate screen, the grid drawn as UTF-8 with ANSI colours, keys decoded
+// into the PC's codes. The terminal is restored on every way out.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "console/device.h"
+
+namespace szotar {
+
+class TerminalDevice final : public Device {
+ public:
+  // nullptr, with the reason in *error, when there is no controlling terminal.
+  static std::unique_ptr<TerminalDevice> Open(std::string* error);
+  ~TerminalDevice() override;
+
+  // Leaves raw mode and the alternate screen (idempotent).
+  void Restore();
+
+  void Present(const ScreenView& view) override;
+  void Bell() override;
+  void Poll(KeySink& sink) override;
+  void WaitForKey(KeySink& sink) override;
+  void Sleep(int ms, KeySink& sink) override;
+
+ private:
+  struct State;
+  explicit TerminalDevice(std::unique_ptr<State> state);
+
+  std::unique_ptr<State> state_;
+};
+
+}  // namespace szotar
