@@ -2,31 +2,15 @@
 
 namespace szotar {
 
-void AppendUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
-
 std::optional<std::string> Utf8ToCwi(std::string_view utf8, std::size_t* bad_offset) {
   std::string out;
   out.reserve(utf8.size());
   std::size_t pos = 0;
   while (pos < utf8.size()) {
     const std::size_t start = pos;
-    const int code = CwiFromUnicode(DecodeUtf8(utf8, pos));
+    const Utf8Sequence sequence = TakeUtf8(utf8.substr(pos));
+    pos += sequence.length;
+    const int code = sequence.valid ? CwiFromUnicode(sequence.value) : -1;
     if (code < 0) {
       if (bad_offset != nullptr) *bad_offset = start;
       return std::nullopt;

@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "charset/utf8.h"
+
 namespace szotar {
 
 // Unicode glyph drawn for each CWI-2 code. The control range shows code
@@ -59,41 +61,6 @@ constexpr int CwiFromUnicode(char32_t c) {
   return -1;
 }
 
-// Decodes one UTF-8 sequence starting at text[pos]; advances pos. Returns
-// U+FFFD for a malformed sequence (pos then moves on by one byte).
-constexpr char32_t DecodeUtf8(std::string_view text, std::size_t& pos) {
-  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-  const unsigned char lead = byte(pos);
-  int extra = 0;
-  char32_t value = 0;
-  if (lead < 0x80) {
-    ++pos;
-    return lead;
-  }
-  if ((lead & 0xE0) == 0xC0) {
-    extra = 1;
-    value = lead & 0x1F;
-  } else if ((lead & 0xF0) == 0xE0) {
-    extra = 2;
-    value = lead & 0x0F;
-  } else if ((lead & 0xF8) == 0xF0) {
-    extra = 3;
-    value = lead & 0x07;
-  } else {
-    ++pos;
-    return 0xFFFD;
-  }
-  for (int i = 1; i <= extra; ++i) {
-    if (pos + i >= text.size() || (byte(pos + i) & 0xC0) != 0x80) {
-      ++pos;
-      return 0xFFFD;
-    }
-    value = (value << 6) | (byte(pos + i) & 0x3F);
-  }
-  pos += extra + 1;
-  return value;
-}
-
 // A UTF-8 string literal usable as a template argument.
 template <std::size_t N>
 struct Utf8Literal {
@@ -134,11 +101,9 @@ consteval std::string_view operator""_cwi() {
 }
 
 // Runtime conversions for text from outside (command line, import).
-// nullopt when a character has no CWI-2 code; *bad_offset then names its
-// byte offset in the input.
+// nullopt when the text is not UTF-8 or a character has no CWI-2 code;
+// *bad_offset then names the byte offset of that sequence in the input.
 std::optional<std::string> Utf8ToCwi(std::string_view utf8, std::size_t* bad_offset = nullptr);
 std::string CwiToUtf8(std::string_view cwi);
-// Appends the UTF-8 form of one code point.
-void AppendUtf8(std::string& out, char32_t c);
 
 }  // namespace szotar

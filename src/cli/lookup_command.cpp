@@ -27,14 +27,13 @@ std::optional<std::string> SearchText(std::string_view utf8, std::string* reason
   std::size_t bad = 0;
   auto cwi = Utf8ToCwi(utf8, &bad);
   if (!cwi) {
-    std::size_t end = bad;
-    const char32_t c = DecodeUtf8(utf8, end);
+    const Utf8Sequence sequence = TakeUtf8(utf8.substr(bad));
     const std::string where = " at byte " + std::to_string(bad + 1);
-    if (c == 0xFFFD && utf8.substr(bad, end - bad) != "\xEF\xBF\xBD")
+    if (!sequence.valid)
       *reason = "the search text is not UTF-8" + where;
     else
       *reason = "the search text has a character the dictionary cannot hold: '" +
-                std::string(utf8.substr(bad, end - bad)) + "'" + where +
+                std::string(utf8.substr(bad, sequence.length)) + "'" + where +
                 " (only the CWI-2 characters from the blank on can be searched for)";
     return std::nullopt;
   }

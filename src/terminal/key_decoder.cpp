@@ -323,45 +323,6 @@ Parsed ParseSs3(std::string_view in) {
 
 Parsed ParseSequence(std::string_view in) { return in[1] == '[' ? ParseCsi(in) : ParseSs3(in); }
 
-// The UTF-8 character at the start of `in`: its length, or 0 when it is not
-// all there yet. *value is U+FFFD when it is malformed.
-std::size_t TakeUtf8(std::string_view in, bool at_end, char32_t* value) {
-  constexpr char32_t kBad = 0xFFFD;
-  const unsigned char lead = At(in, 0);
-  std::size_t length = 0;
-  char32_t v = 0;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-    v = lead & 0x1F;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    v = lead & 0x0F;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    v = lead & 0x07;
-  } else {
-    *value = kBad;
-    return 1;
-  }
-  for (std::size_t k = 1; k < length; ++k) {
-    if (k >= in.size()) {
-      if (!at_end) return 0;
-      *value = kBad;
-      return k;
-    }
-    const unsigned char next = At(in, k);
-    if ((next & 0xC0) != 0x80) {
-      *value = kBad;
-      return k;
-    }
-    v = (v << 6) | (next & 0x3F);
-  }
-  const bool overlong = (length == 3 && v < 0x800) || (length == 4 && v < 0x10000);
-  if (overlong || (v >= 0xD800 && v <= 0xDFFF) || v > 0x10FFFF) v = kBad;
-  *value = v;
-  return length;
-}
-
 // A byte below 0x80 other than ESC.
 void DecodeAscii(unsigned char b, KeySink& sink) {
   switch (b) {
@@ -446,8 +407,7 @@ std::size_t DecodeEscape(std::string_view in, bool at_end, KeySink& sink, bool* 
     return 2;
   }
   // Alt with a non-ASCII character: the PC has no code for it.
-  char32_t ignored = 0;
-  const std::size_t length = TakeUtf8(in.substr(1), at_end, &ignored);
+  const std::size_t length = TakeUtf8(in.substr(1), at_end).length;
   return length == 0 ? 0 : 1 + length;
 }
 
@@ -460,8 +420,9 @@ std::size_t DecodeOne(std::string_view in, bool at_end, KeySink& sink, bool* ski
     DecodeAscii(b, sink);
     return 1;
   }
-  char32_t value = 0;
-  const std::size_t length = TakeUtf8(in, at_end, &value);
+  const Utf8Sequence sequence = TakeUtf8(in, at_end);
+  const std::size_t length = sequence.length;
+  const char32_t value = sequence.value;
   if (length == 0) return 0;
   // 127 would be the PC's Ctrl+Backspace, not the character its glyph shows.
   if (const int code = CwiFromUnicode(value); code >= 0 && code != 127)

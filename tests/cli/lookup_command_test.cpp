@@ -80,6 +80,15 @@ TEST_F(LookupFixture, RefusesATextThatCannotBeSearchedFor) {
     EXPECT_EQ(result.err.find('\n'), result.err.size() - 1) << "one line: " << result.err;
   }
   EXPECT_NE(Run("5 €", true).err.find("'€' at byte 3"), std::string::npos);
+  // An over-long g and a lone surrogate are not UTF-8, not characters the
+  // dictionary lacks.
+  for (const char* text : {"\xC1\xA7"
+                           "eben",
+                           "ge\xED\xA0\x80"}) {
+    const Result result = Run(text, true);
+    EXPECT_EQ(result.status, kRefusedText);
+    EXPECT_NE(result.err.find("is not UTF-8"), std::string::npos) << result.err;
+  }
 }
 
 TEST_F(LookupFixture, AFileFailureNamesTheFileAndGivesItsNumber) {

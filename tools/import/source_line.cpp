@@ -19,22 +19,6 @@ int ColumnOf(std::string_view line, std::size_t offset) {
   return column;
 }
 
-// Byte offset of the first malformed or overlong UTF-8 sequence, if any: a
-// sequence must decode and encode back to the same bytes.
-std::optional<std::size_t> FirstInvalidUtf8(std::string_view line) {
-  std::size_t pos = 0;
-  std::string again;
-  while (pos < line.size()) {
-    const std::size_t start = pos;
-    const char32_t c = DecodeUtf8(line, pos);
-    again.clear();
-    AppendUtf8(again, c);
-    if (line.substr(start, pos - start) != again || (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF)
-      return start;
-  }
-  return std::nullopt;
-}
-
 std::string DescribeMissingCode(std::string_view text, std::size_t offset) {
   std::size_t pos = offset;
   const char32_t c = DecodeUtf8(text, pos);
@@ -65,8 +49,8 @@ std::string_view TrimTrailing(std::string_view text, std::string_view blanks) {
 
 ParsedLine ParseSourceLine(std::string_view line) {
   if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-  if (const auto bad = FirstInvalidUtf8(line))
-    return LineFault{ColumnOf(line, *bad), "the text is not valid UTF-8"};
+  if (const auto bad = FirstInvalidUtf8(line); bad != std::string_view::npos)
+    return LineFault{ColumnOf(line, bad), "the text is not valid UTF-8"};
 
   const std::string_view text = TrimTrailing(line, " \t");
   const auto start = text.find_first_not_of(' ');
