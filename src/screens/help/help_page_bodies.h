@@ -3,20 +3,20 @@
 
 #include <span>
 
-#include "screens/help/help_piece.h"
+#include "screens/kit/text_piece.h"
 
 namespace szotar {
 
 // How the dictionary spells ß, the letters' codes, genders, plurals, verbs,
 // several meanings.
-std::span<const HelpPiece> HelpPage1Body();
-std::span<const HelpPiece> HelpPage2Body();
-std::span<const HelpPiece> HelpPage3Body();
+std::span<const TextPiece> HelpPage1Body();
+std::span<const TextPiece> HelpPage2Body();
+std::span<const TextPiece> HelpPage3Body();
 // Reflexive verbs, expressions, valencies, capitals, abbreviations, colours.
-std::span<const HelpPiece> HelpPage4Body();
-std::span<const HelpPiece> HelpPage5Body();
-std::span<const HelpPiece> HelpPage6Body();
+std::span<const TextPiece> HelpPage4Body();
+std::span<const TextPiece> HelpPage5Body();
+std::span<const TextPiece> HelpPage6Body();
 // About the program: thanks, where remarks go, the licence.
-std::span<const HelpPiece> HelpPage7Body();
+std::span<const TextPiece> HelpPage7Body();
 
 }  // namespace szotar

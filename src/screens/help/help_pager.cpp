@@ -5,6 +5,7 @@
 #include "charset/charset.h"
 #include "screens/help/help_pages.h"
 #include "screens/kit/screen_kit.h"
+#include "screens/kit/text_piece.h"
 
 namespace szotar {
 
@@ -13,35 +14,6 @@ namespace {
 constexpr int kFrameColour = 7;
 constexpr int kTitleColour = 137;  // light blue, blinking
 constexpr int kTitleColumn = 37, kTitleRow = 2;
-
-// The frame cell by cell: the three horizontal rows column by column, then
-// both edges row by row, last the corners and junctions over them.
-void DrawHelpFrame(Console& console) {
-  using namespace glyph;
-  constexpr Box box = boxes::kHelpPage;
-  for (int c = box.left; c <= box.right; ++c) {
-    DrawCell(console, c, box.top, kHorizontal);
-    DrawCell(console, c, box.rule_row, kRule);
-    DrawCell(console, c, box.bottom, kHorizontal);
-  }
-  for (int r = box.top; r <= box.bottom; ++r) {
-    DrawCell(console, box.left, r, kVertical);
-    DrawCell(console, box.right, r, kVertical);
-  }
-  DrawCell(console, box.left, box.top, kTopLeft);
-  DrawCell(console, box.right, box.top, kTopRight);
-  DrawCell(console, box.left, box.bottom, kBottomLeft);
-  DrawCell(console, box.right, box.bottom, kBottomRight);
-  DrawCell(console, box.left, box.rule_row, kRuleLeft);
-  DrawCell(console, box.right, box.rule_row, kRuleRight);
-}
-
-void DrawPieces(Program& program, std::span<const HelpPiece> pieces) {
-  for (const HelpPiece& piece : pieces) {
-    const int colour = piece.colour == kTextColour ? program.colours.TextColour : piece.colour;
-    WriteAt(program.console, piece.column, piece.row, colour, piece.text);
-  }
-}
 
 }  // namespace
 
@@ -52,13 +24,13 @@ void DrawHelpPage(Program& program, int page, bool entering) {
   console.ClearScreen();
   if (entering) HideCursor(program);
   console.SetTextColour(kFrameColour);
-  DrawHelpFrame(console);
+  DrawBox(console, boxes::kHelpPage);
   console.SetTextColour(kTitleColour);
   console.MoveCursor(kTitleColumn, kTitleRow);
   console.WriteText("Help "_cwi);
   console.WriteChar(static_cast<std::uint8_t>('0' + page));
-  DrawPieces(program, HelpPageBody(page));
-  DrawPieces(program, HelpFooter(page));
+  DrawPieces(console, HelpPageBody(page), program.colours.TextColour);
+  DrawPieces(console, HelpFooter(page), program.colours.TextColour);
 }
 
 int HelpPage(Program& program, int page, bool entering) {

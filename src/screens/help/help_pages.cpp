@@ -6,7 +6,7 @@
 
 namespace szotar {
 
-std::span<const HelpPiece> HelpPageBody(int page) {
+std::span<const TextPiece> HelpPageBody(int page) {
   switch (page) {
     case 1:
       return HelpPage1Body();
@@ -30,16 +30,16 @@ std::span<const HelpPiece> HelpPageBody(int page) {
 // The three hints stand 9 blanks apart from column 5. On the first and last
 // page the hint of the key that does nothing there is grey (7), the others
 // white (15); on page 7 the grey hint is written over the line's blanks.
-std::span<const HelpPiece> HelpFooter(int page) {
-  static constexpr HelpPiece kFirst[] = {
+std::span<const TextPiece> HelpFooter(int page) {
+  static constexpr TextPiece kFirst[] = {
       {23, 5, 15, "Következő : « PgUp »         "_cwi},
       {23, 34, 7, "Előző : « PgDn »         "_cwi},
       {23, 59, 15, "Vége : « End »"_cwi},
   };
-  static constexpr HelpPiece kMiddle[] = {
+  static constexpr TextPiece kMiddle[] = {
       {23, 5, 15, "Következő : « PgUp »         Előző : « PgDn »         Vége : « End »"_cwi},
   };
-  static constexpr HelpPiece kLast[] = {
+  static constexpr TextPiece kLast[] = {
       {23, 5, 15, "                             Előző : « PgDn »         Vége : « End »"_cwi},
       {23, 5, 7, "Következő : « PgUp »"_cwi},
   };

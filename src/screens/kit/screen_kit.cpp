@@ -46,18 +46,26 @@ void EraseCells(Program& program, int left, int top, int right, int bottom) {
     for (int r = top; r <= bottom; ++r) DrawCell(program.console, c, r, glyph::kBlock);
 }
 
+namespace {
+// Each pass takes two rows from the middle and pushes one blank row in at
+// the top: eleven passes close the screen.
+constexpr int kCurtainPasses = 11;
+constexpr int kCurtainRows[] = {12, 11};
+constexpr int kCurtainStepMs = 50;
+}  // namespace
+
 void CloseCurtain(Program& program) {
   Console& console = program.console;
   console.SetBackground(program.colours.BackgroundColour);
   console.SetTextColour(program.colours.TextColour);
-  for (int pass = 0; pass < 11; ++pass) {
-    console.MoveCursor(1, 12);
-    console.DeleteLine();
-    console.MoveCursor(1, 11);
-    console.DeleteLine();
+  for (int pass = 0; pass < kCurtainPasses; ++pass) {
+    for (const int row : kCurtainRows) {
+      console.MoveCursor(1, row);
+      console.DeleteLine();
+    }
     console.MoveCursor(1, 1);
     console.InsertLine();
-    console.Delay(50);
+    console.Delay(kCurtainStepMs);
   }
 }
 

@@ -14,16 +14,6 @@ constexpr int kStepsPerPhase = 38;  // the last sweep starts at 20 and lasts 19 
 constexpr int kStepMs = 100;
 constexpr std::array<int, 3> kSweepStarts = {1, 10, 20};
 
-// Pieces of a row of two-character pieces starting at `column`; slot of the
-// first piece given, each next piece one slot later.
-template <std::size_t N>
-struct RowPieces {
-  int row;
-  int column;
-  int first_slot;
-  std::array<std::string_view, N> texts;
-};
-
 // The credit line: the program and its makers, as a team. Three groups at
 // columns 20-33, 36-47 and 52-57; 34-35 and 48-51 stay blank.
 constexpr std::array<std::string_view, 16> kCredit = {
@@ -38,7 +28,7 @@ constexpr auto kPieces = [] {
   std::size_t n = 0;
   const auto add_row = [&](int row, int column, int first_slot, auto texts) {
     for (std::size_t i = 0; i < texts.size(); ++i)
-      pieces[n++] = TitlePiece{row, column + 2 * static_cast<int>(i), texts[i],
+      pieces[n++] = TitlePiece{{row, column + 2 * static_cast<int>(i), kUserTextColour, texts[i]},
                                first_slot + static_cast<int>(i)};
   };
   add_row(10, 28, 4,
@@ -53,7 +43,8 @@ constexpr auto kPieces = [] {
       18, 32, 6,
       std::array{"Ve"_cwi, "rz"_cwi, "ió"_cwi, "sz"_cwi, "ám"_cwi, " :"_cwi, " 3"_cwi, ".7"_cwi});
   for (std::size_t i = 0; i < kCredit.size(); ++i)
-    pieces[n++] = TitlePiece{22, kCreditColumns[i], kCredit[i], (kCreditColumns[i] - 20) / 2};
+    pieces[n++] = TitlePiece{{22, kCreditColumns[i], kUserTextColour, kCredit[i]},
+                             (kCreditColumns[i] - 20) / 2};
   return pieces;
 }();
 
@@ -64,12 +55,8 @@ void RunPhase(Console& console, const std::array<int, 3>& colours) {
     for (std::size_t sweep = 0; sweep < kSweepStarts.size(); ++sweep) {
       const int slot = step - kSweepStarts[sweep];
       if (slot < 0 || slot >= kSlots) continue;
-      console.SetTextColour(colours[sweep]);
-      for (const TitlePiece& piece : kPieces) {  // kept in row order 10, 12, 15, 18, 22
-        if (piece.slot != slot) continue;
-        console.MoveCursor(piece.column, piece.row);
-        console.WriteText(piece.text);
-      }
+      for (const TitlePiece& piece : kPieces)  // kept in row order 10, 12, 15, 18, 22
+        if (piece.slot == slot) DrawPiece(console, piece, colours[sweep]);
     }
     console.Delay(kStepMs);
   }

@@ -6,15 +6,13 @@
 #include <string_view>
 
 #include "screens/kit/program.h"
+#include "screens/kit/text_piece.h"
 
 namespace szotar {
 
 // One two-character piece of the title and the sweep step (slot) at which
-// it is written.
-struct TitlePiece {
-  int row;
-  int column;
-  std::string_view text;  // CWI-2
+// it is written. It takes the colour of the sweep that writes it.
+struct TitlePiece : TextPiece {
   int slot;
 };
 

@@ -14,6 +14,16 @@ namespace szotar {
 namespace {
 
 constexpr std::uint8_t kEscape = 27;
+
+// The counter box: the page number and the total, inside its frame.
+constexpr int kCounterColumn = 62, kPageNumberRow = 2, kTotalRow = 4;
+// The first hit of a page goes into row 10, under the list band's top.
+constexpr int kFirstHitRow = 10;
+// The message row of the query box: the waiting text and the page-break
+// prompt; erased between its frame's edges before the prompt.
+constexpr int kMessageRow = 3;
+constexpr int kMessageEraseLeft = 5, kMessageEraseRight = 51;
+constexpr int kHitDelayMs = 50;
 // A listed line starts in column 3; what would pass column 79 is cut, so a
 // hit never takes more than its one row.
 constexpr int kLineColumn = 3;
@@ -31,11 +41,11 @@ void WriteCounters(Program& program) {
   Console& console = program.console;
   console.SetTextColour(kLightGrey);
   if (!IsCountOnly(program)) {
-    console.MoveCursor(62, 2);
+    console.MoveCursor(kCounterColumn, kPageNumberRow);
     console.WriteNumber(PageNumber(program.MatchCount));
     console.WriteText(". oldal"_cwi);
   }
-  console.MoveCursor(62, 4);
+  console.MoveCursor(kCounterColumn, kTotalRow);
   console.WriteText("Össz. "_cwi);
   console.WriteNumber(program.MatchCount);
   console.WriteText(" szó"_cwi);
@@ -57,7 +67,8 @@ void DrawResultScreen(Program& program) {
   console.WriteText(program.Query);
   WriteAt(console, column, 8, text, std::string(static_cast<std::size_t>(length), '~'));
 
-  WriteAt(console, 5, 3, kLightGrey, " EGY KIS TÜRELMET KÉREK, KERESEM AZ ADATOKAT..."_cwi);
+  WriteAt(console, 5, kMessageRow, kLightGrey,
+          " EGY KIS TÜRELMET KÉREK, KERESEM AZ ADATOKAT..."_cwi);
   console.SetTextColour(text);
   DrawBox(console, boxes::kCounterBox);
   WriteCounters(program);
@@ -78,7 +89,7 @@ void ListHit(Program& program, std::string_view line, std::string_view capitalis
   Console& console = program.console;
   console.SetTextColour(program.colours.TextColour);
   ++program.PageRow;
-  const int row = program.PageRow + 9;
+  const int row = kFirstHitRow + program.PageRow - 1;
   console.MoveCursor(1, row);
   console.DeleteLine();
   DrawCell(console, 1, row, glyph::kVertical);
@@ -90,7 +101,7 @@ void ListHit(Program& program, std::string_view line, std::string_view capitalis
   console.MoveCursor(kLineColumn, row);
   console.WriteText(ShownLine(line));
   console.NewLine();
-  console.Delay(50);
+  console.Delay(kHitDelayMs);
 
   const HitLocation hit = LocateHit(line, program.Query, capitalised);
   const int column = hit.position + kLineColumn - 1;
@@ -103,8 +114,9 @@ void ListHit(Program& program, std::string_view line, std::string_view capitalis
 // the search; any other key scrolls the page away for the next one.
 ScanControl PageBreak(Program& program) {
   Console& console = program.console;
-  EraseCells(program, 5, 3, 51, 3);
-  WriteAt(console, 3, 3, kLightGrey, " KÉREM, ÜSSÖN LE EGY KARAKTERT A FOLYTATÁSHOZ !..."_cwi);
+  EraseCells(program, kMessageEraseLeft, kMessageRow, kMessageEraseRight, kMessageRow);
+  WriteAt(console, 3, kMessageRow, kLightGrey,
+          " KÉREM, ÜSSÖN LE EGY KARAKTERT A FOLYTATÁSHOZ !..."_cwi);
   std::uint8_t key = console.ReadKey();
   if (key == 0) key = console.ReadKey();
   if (key == kEscape) return ScanControl::kStop;
@@ -115,7 +127,8 @@ ScanControl PageBreak(Program& program) {
   DrawBox(console, boxes::kListBand);
   program.PageRow = 0;
   EraseCells(program, 1, 10, 80, 24);
-  WriteAt(console, 3, 3, kLightGrey, "   EGY KIS TÜRELMET KÉREK, KERESEM AZ ADATOKAT...  "_cwi);
+  WriteAt(console, 3, kMessageRow, kLightGrey,
+          "   EGY KIS TÜRELMET KÉREK, KERESEM AZ ADATOKAT...  "_cwi);
   console.MoveCursor(1, 1);
   return ScanControl::kContinue;
 }

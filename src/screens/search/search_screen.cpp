@@ -6,66 +6,35 @@
 
 #include "charset/charset.h"
 #include "screens/kit/screen_kit.h"
+#include "screens/kit/text_piece.h"
 
 namespace szotar {
 
 namespace {
 
-// A piece of a tips row is in the user's text colour or in white.
-enum class Ink { kUser, kHighlight };
-struct Piece {
-  Ink ink = Ink::kUser;
-  std::string_view text;
+// The tips: the user's text colour, with the keys and the page-break
+// prompt in white.
+constexpr TextPiece kTips[] = {
+    {11, 4, kUserTextColour, "Néhány tipp a program használatához :"_cwi},
+    {12, 4, kUserTextColour, " ▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀"_cwi},
+    {13, 7, kUserTextColour, "■ A program futását bármikor megszakíthatja, ha a "_cwi},
+    {14, 7, kWhite, "          KÉREM, ÜSSÖN LE EGY KARAKTERT A FOLYTATÁSHOZ !..."_cwi},
+    {15, 7, kUserTextColour, "  utasítás megjelenésekor "_cwi},
+    {15, 33, kWhite, "« ESC »"_cwi},
+    {15, 40, kUserTextColour, " -et üt. Ekkor a keresés befejeződik,"_cwi},
+    {16, 7, kUserTextColour, "  és a program újabb keresés lehetőségét ajánlja fel."_cwi},
+    {17, 7, kUserTextColour,
+     "■ Ha meg akarja számolni a szótárban szereplő szavakat ( pl. tesztelés"_cwi},
+    {18, 7, kUserTextColour,
+     "  céljából ), akkor a keresendő szó helyére egyszerűen csak egy szóközt"_cwi},
+    {19, 7, kWhite, "  « Space »"_cwi},
+    {19, 18, kUserTextColour, " írjon. Ha látni is akarja az összes szót, akkor két szóközt"_cwi},
+    {20, 7, kUserTextColour, "  írjon a megfelelő helyre."_cwi},
+    {21, 7, kUserTextColour, "■ A program "_cwi},
+    {21, 19, kWhite, "HELP"_cwi},
+    {21, 23, kUserTextColour, " -jét úgy hívhatja elő, ha a keresendő szó helyére azt"_cwi},
+    {22, 7, kUserTextColour, "  írja : « HELP » ."_cwi},
 };
-// Pieces of one row, each written at the cursor after the one before.
-struct TipRow {
-  int column, row;
-  std::array<Piece, 3> pieces;
-};
-
-constexpr std::array<TipRow, 12> kTips{{
-    {4, 11, {{{Ink::kUser, "Néhány tipp a program használatához :"_cwi}}}},
-    {4, 12, {{{Ink::kUser, " ▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀"_cwi}}}},
-    {7, 13, {{{Ink::kUser, "■ A program futását bármikor megszakíthatja, ha a "_cwi}}}},
-    {7,
-     14,
-     {{{Ink::kHighlight, "          KÉREM, ÜSSÖN LE EGY KARAKTERT A FOLYTATÁSHOZ !..."_cwi}}}},
-    {7,
-     15,
-     {{{Ink::kUser, "  utasítás megjelenésekor "_cwi},
-       {Ink::kHighlight, "« ESC »"_cwi},
-       {Ink::kUser, " -et üt. Ekkor a keresés befejeződik,"_cwi}}}},
-    {7, 16, {{{Ink::kUser, "  és a program újabb keresés lehetőségét ajánlja fel."_cwi}}}},
-    {7,
-     17,
-     {{{Ink::kUser,
-        "■ Ha meg akarja számolni a szótárban szereplő szavakat ( pl. tesztelés"_cwi}}}},
-    {7,
-     18,
-     {{{Ink::kUser,
-        "  céljából ), akkor a keresendő szó helyére egyszerűen csak egy szóközt"_cwi}}}},
-    {7,
-     19,
-     {{{Ink::kHighlight, "  « Space »"_cwi},
-       {Ink::kUser, " írjon. Ha látni is akarja az összes szót, akkor két szóközt"_cwi}}}},
-    {7, 20, {{{Ink::kUser, "  írjon a megfelelő helyre."_cwi}}}},
-    {7,
-     21,
-     {{{Ink::kUser, "■ A program "_cwi},
-       {Ink::kHighlight, "HELP"_cwi},
-       {Ink::kUser, " -jét úgy hívhatja elő, ha a keresendő szó helyére azt"_cwi}}}},
-    {7, 22, {{{Ink::kUser, "  írja : « HELP » ."_cwi}}}},
-}};
-
-void WriteTipRow(Program& program, const TipRow& tip) {
-  Console& console = program.console;
-  console.MoveCursor(tip.column, tip.row);
-  for (const Piece& piece : tip.pieces) {
-    if (piece.text.empty()) continue;
-    console.SetTextColour(piece.ink == Ink::kHighlight ? kWhite : program.colours.TextColour);
-    console.WriteText(piece.text);
-  }
-}
 
 void DrawSearchScreen(Program& program) {
   Console& console = program.console;
@@ -80,7 +49,7 @@ void DrawSearchScreen(Program& program) {
   console.SetBackground(program.colours.BackgroundColour);
 
   DrawBox(console, boxes::kSearchTips);
-  for (const TipRow& tip : kTips) WriteTipRow(program, tip);
+  DrawPieces(console, kTips, text);
 
   console.SetTextColour(text);
   DrawBox(console, boxes::kSearchHeading);

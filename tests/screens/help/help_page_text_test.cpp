@@ -193,7 +193,7 @@ TEST(HelpPageText, EachBodyHoldsThePiecesInTheirOrder) {
       SCOPED_TRACE("row " + std::to_string(expected[i].row));
       EXPECT_EQ(body[i].row, expected[i].row);
       EXPECT_EQ(body[i].column, expected[i].column);
-      EXPECT_EQ(body[i].colour, expected[i].colour == kUser ? kTextColour : expected[i].colour);
+      EXPECT_EQ(body[i].colour, expected[i].colour == kUser ? kUserTextColour : expected[i].colour);
       EXPECT_EQ(static_cast<int>(body[i].text.size()), expected[i].characters);
       EXPECT_EQ(std::string(body[i].text), Cwi(expected[i].text));
     }
@@ -208,7 +208,7 @@ TEST(HelpPageText, PageSevenHasItsFixedLinesAndFourCentredContactLines) {
   for (const auto& piece : body) {
     SCOPED_TRACE("row " + std::to_string(piece.row));
     EXPECT_EQ(piece.column, 5);
-    EXPECT_EQ(piece.colour, kTextColour);
+    EXPECT_EQ(piece.colour, kUserTextColour);
     if (piece.row >= 11 && piece.row <= 14) {
       const std::string text = Cwi(kContactLines[piece.row - 11].text);
       ASSERT_EQ(text.size() % 2, 0u);
