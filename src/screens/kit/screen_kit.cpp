@@ -54,6 +54,13 @@ constexpr int kCurtainRows[] = {12, 11};
 constexpr int kCurtainStepMs = 50;
 }  // namespace
 
+void ClearInUserColours(Program& program) {
+  Console& console = program.console;
+  console.SetBackground(program.colours.BackgroundColour);
+  console.SetTextColour(program.colours.TextColour);
+  console.ClearScreen();
+}
+
 void CloseCurtain(Program& program) {
   Console& console = program.console;
   console.SetBackground(program.colours.BackgroundColour);

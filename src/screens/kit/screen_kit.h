@@ -51,6 +51,8 @@ void DrawShadow(Console& console, int left, int top, int right, int bottom, int 
 void DrawBox(Console& console, const Box& box);
 constexpr int CentredColumn(int length) { return 40 - length / 2; }
 constexpr int ToggleIntensity(int colour) { return colour <= 7 ? colour + 8 : colour - 8; }
+// Clears the screen in the user's colours, which it leaves in force.
+void ClearInUserColours(Program& program);
 void EraseCells(Program& program, int left, int top, int right, int bottom);
 void CloseCurtain(Program& program);
 void CurtainTransition(Program& program);

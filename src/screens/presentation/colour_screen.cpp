@@ -15,9 +15,7 @@ namespace {
 void DrawColourScreen(Program& program) {
   Console& console = program.console;
   const int text = program.colours.TextColour;
-  console.SetBackground(program.colours.BackgroundColour);
-  console.SetTextColour(text);
-  console.ClearScreen();
+  ClearInUserColours(program);
   DrawBox(console, boxes::kColourScreen);
 
   WriteAt(console, 36, 3, text, "Színbeállítás"_cwi);

@@ -39,9 +39,7 @@ constexpr TextPiece kTips[] = {
 void DrawSearchScreen(Program& program) {
   Console& console = program.console;
   const int text = program.colours.TextColour;
-  console.SetBackground(program.colours.BackgroundColour);
-  console.SetTextColour(text);
-  console.ClearScreen();
+  ClearInUserColours(program);
   // Row 25 stays black whatever the user's background.
   console.SetBackground(0);
   console.MoveCursor(1, 24);
