@@ -203,7 +203,9 @@ if [ -f "$work/probe/szotar/nemet/szin.txt" ]; then
     mkdir -p "$full/szotar/nemet"
     dd if=/dev/zero of="$full/filler" bs=4k count=8 2> /dev/null
     on_terminal "$full"
+    left=$(ls "$full/szotar/nemet")
     umount "$full"
+    check "a full device at start-up: no szin.txt and no temporary" "" "$left"
     check "a full device at start-up: status" 101 "$status"
     case "$out" in *"Runtime error 101 at 0001:0011."*) ;; *) check "a full device: report" \
       "Runtime error 101 at 0001:0011." "$out" ;; esac
