@@ -98,7 +98,8 @@ int CreateColourTemporary(const std::filesystem::path& dir, mode_t mode,
       if (errno == EEXIST) continue;
       return -1;
     }
-    ::flock(fd, LOCK_EX);  // no one else has it open yet, so this cannot wait
+    // At most a start-up's look at it holds the lock, and only for a moment.
+    ::flock(fd, LOCK_EX);
     return fd;
   }
   errno = EEXIST;
