@@ -1,5 +1,6 @@
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -26,6 +27,9 @@ std::filesystem::path ExecutablePath(const char* argv0) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Past a file-size limit a write then fails (EFBIG, reported like a full
+  // disk) instead of killing the program halfway through a file.
+  std::signal(SIGXFSZ, SIG_IGN);
   using szotar::CommandLine;
   std::string error;
   const auto command_line = szotar::ParseCommandLine(argc, argv, &error);

@@ -6,9 +6,11 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <cstdio>
 #include <optional>
 #include <string_view>
 
+#include "files/colour_temporary.h"
 #include "files/file_error.h"
 #include "files/text_file.h"
 
@@ -90,27 +92,88 @@ std::uint16_t ReadSetting(TextFile& file, FileLocation where, const std::filesys
   return *value;
 }
 
-// Creates (or empties) the file and writes the default colours into it.
-void CreateDefaultFile(const std::filesystem::path& path) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) throw MakeFailure(errno, where::kColourCreate, path, true);
-  if (const int error = WriteColourSettings(fd, ColourSettings{})) {
+// Where each step of writing a new colour file stands in the report.
+struct WriteSteps {
+  FileLocation create, write, close;
+};
+
+// Writes the colours to a new temporary beside `target`, flushed to disk,
+// and returns its name; a failure removes it and is thrown.
+std::filesystem::path WriteTemporary(const std::filesystem::path& target,
+                                     const ColourSettings& colours, mode_t mode,
+                                     const WriteSteps& steps) {
+  std::filesystem::path temporary;
+  const int fd = CreateColourTemporary(target.parent_path(), mode, temporary);
+  if (fd < 0) throw MakeFailure(errno, steps.create, target, /*writing=*/true);
+  const auto fail = [&](int error, FileLocation where) {
+    ::unlink(temporary.c_str());
+    throw MakeFailure(error, where, target, /*writing=*/true);
+  };
+  if (const int error = WriteColourSettings(fd, colours); error != 0) {
     ::close(fd);
-    throw MakeFailure(error, where::kColourWrite, path, true);
+    fail(error, steps.write);
   }
-  if (::close(fd) != 0 && errno != EINTR)
-    throw MakeFailure(errno, where::kColourCloseAfterWrite, path, true);
+  if (::fsync(fd) != 0) {
+    const int error = errno;
+    ::close(fd);
+    fail(error, steps.write);
+  }
+  if (::close(fd) != 0 && errno != EINTR) fail(errno, steps.close);
+  return temporary;
+}
+
+// Makes a rename in `dir` durable.
+void SyncDirectory(const std::filesystem::path& dir) {
+  if (const int dir_fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir_fd >= 0) {
+    ::fsync(dir_fd);
+    ::close(dir_fd);
+  }
+}
+
+// Gives `temporary` the name `target` unless that name exists (a file, a
+// directory, a link, even a dangling one): 0, or the host's errno (EEXIST
+// when the name is taken).
+int PlaceWithoutReplacing(const std::filesystem::path& temporary,
+                          const std::filesystem::path& target) {
+  if (::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0)
+    return 0;
+  if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) return errno;
+  // A file system without that rename: a second name, which link never
+  // puts over an existing one, then the temporary name goes.
+  if (::link(temporary.c_str(), target.c_str()) != 0) return errno;
+  ::unlink(temporary.c_str());
+  return 0;
+}
+
+// Creates the file with the default colours, whole or not at all. False
+// when the name was taken meanwhile (or already by something that could
+// not be opened for reading): that is left as it is.
+bool CreateDefaultFile(const std::filesystem::path& path) {
+  const auto temporary =
+      WriteTemporary(path, ColourSettings{}, 0666,
+                     {where::kColourCreate, where::kColourWrite, where::kColourCloseAfterWrite});
+  const int error = PlaceWithoutReplacing(temporary, path);
+  if (error != 0) {
+    ::unlink(temporary.c_str());
+    if (error == EEXIST) return false;
+    throw MakeFailure(error, where::kColourCreate, path, /*writing=*/true);
+  }
+  SyncDirectory(path.parent_path());
+  return true;
 }
 
 }  // namespace
 
 ColourSettings LoadColourSettingsFile(const std::filesystem::path& dir) {
+  RemoveStaleColourTemporaries(dir);
   const auto path = dir / kColourFileName;
   TextFile file(64);
   // The first open may fail for any reason: there are no settings yet.
   if (file.Open(path) != 0) {
-    CreateDefaultFile(path);
-    if (const int error = file.Open(path)) throw MakeFailure(error, where::kColourOpen, path);
+    const bool created = CreateDefaultFile(path);
+    // A name that was taken by something unreadable stopped the creation.
+    if (const int error = file.Open(path))
+      throw MakeFailure(error, created ? where::kColourOpen : where::kColourCreate, path);
   }
   ColourSettings colours;
   colours.TextColour = ReadSetting(file, where::kColourReadText, path);
@@ -121,47 +184,27 @@ ColourSettings LoadColourSettingsFile(const std::filesystem::path& dir) {
 
 namespace {
 
-[[noreturn]] void FailSave(int error, FileLocation where, const std::filesystem::path& path,
-                           const std::string& temporary) {
-  if (!temporary.empty()) ::unlink(temporary.c_str());
-  throw MakeFailure(error, where, path, /*writing=*/true);
-}
-
-// mkstemp makes a private file; the new one keeps the old file's mode, or
-// gets an ordinary file's.
+// The new file keeps the old one's permission bits (never set-user-ID or
+// the like), or gets an ordinary file's; the umask applies to either.
 mode_t SettingsFileMode(const std::filesystem::path& target) {
   struct stat old {};
-  if (::stat(target.c_str(), &old) == 0) return old.st_mode & 07777;
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  return 0666 & ~mask;
+  if (::stat(target.c_str(), &old) == 0) return old.st_mode & 0666;
+  return 0666;
 }
 
 }  // namespace
 
 void SaveColourSettingsFile(const std::filesystem::path& dir, const ColourSettings& colours) {
   const std::filesystem::path target = dir / kColourFileName;
-  std::string temporary = (dir / (std::string(kColourFileName) + ".XXXXXX")).string();
-  const int fd = ::mkstemp(temporary.data());
-  if (fd < 0) FailSave(errno, where::kColourSaveCreate, target, "");
-  if (const int error = WriteColourSettings(fd, colours); error != 0) {
-    ::close(fd);
-    FailSave(error, where::kColourSaveWrite, target, temporary);
-  }
-  ::fchmod(fd, SettingsFileMode(target));
-  if (::fsync(fd) != 0) {
+  const auto temporary =
+      WriteTemporary(target, colours, SettingsFileMode(target),
+                     {where::kColourSaveCreate, where::kColourSaveWrite, where::kColourSaveClose});
+  if (::rename(temporary.c_str(), target.c_str()) != 0) {
     const int error = errno;
-    ::close(fd);
-    FailSave(error, where::kColourSaveWrite, target, temporary);
+    ::unlink(temporary.c_str());
+    throw MakeFailure(error, where::kColourSaveReplace, target, /*writing=*/true);
   }
-  if (::close(fd) != 0) FailSave(errno, where::kColourSaveClose, target, temporary);
-  if (::rename(temporary.c_str(), target.c_str()) != 0)
-    FailSave(errno, where::kColourSaveReplace, target, temporary);
-  // Make the rename itself durable.
-  if (const int dir_fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir_fd >= 0) {
-    ::fsync(dir_fd);
-    ::close(dir_fd);
-  }
+  SyncDirectory(dir);
 }
 
 }  // namespace szotar

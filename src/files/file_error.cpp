@@ -5,6 +5,8 @@
 #include <cstring>
 #include <system_error>
 
+#include "files/printable.h"
+
 namespace szotar {
 
 int DosErrorNumber(int host_errno, const std::filesystem::path& path, bool writing) {
@@ -27,6 +29,7 @@ int DosErrorNumber(int host_errno, const std::filesystem::path& path, bool writi
     case EROFS:
     case EISDIR:
     case ETXTBSY:
+    case kNotRegularFile:
       return kAccessDenied;
     case EIO:
       return writing ? kDiskWriteError : kDiskReadError;
@@ -51,11 +54,15 @@ std::string FileFailureMessage(const FileFailure& failure) {
   std::string reason;
   if (failure.number == kInvalidNumber)
     reason = "invalid number";
+  else if (failure.host_errno == kNotRegularFile)
+    reason = "not a regular file";
   else if (failure.host_errno != 0)
     reason = std::strerror(failure.host_errno);
   else
     reason = "error " + std::to_string(failure.number);
-  return "szotar: " + failure.path.string() + ": " + reason;
+  // The name comes from outside (a root, a link) and may hold control
+  // characters that would act on the terminal.
+  return "szotar: " + Printable(failure.path.string()) + ": " + reason;
 }
 
 }  // namespace szotar

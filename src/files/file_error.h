@@ -38,6 +38,10 @@ inline constexpr FileLocation kColourSaveReplace{0x0003, 0x0033};
 inline constexpr int kFileNotFound = 2, kPathNotFound = 3, kTooManyOpenFiles = 4, kAccessDenied = 5,
                      kDiskReadError = 100, kDiskWriteError = 101, kInvalidNumber = 106;
 
+// Not a host errno: the file opened but is not a regular file (a FIFO, a
+// device), which the program refuses to read. Reported as access denied.
+inline constexpr int kNotRegularFile = 0x10000;
+
 // A failed file operation, on its way to the report.
 struct FileFailure {
   int number;  // DOS error number

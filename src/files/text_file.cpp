@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "files/file_error.h"
+
 namespace szotar {
 
 using textbyte::kCr;
@@ -25,11 +27,21 @@ TextFile::~TextFile() {
 
 int TextFile::Open(const std::filesystem::path& path) {
   if (fd_ >= 0) Close();
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Without O_NONBLOCK a FIFO would block here until a writer comes.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return errno;
+  int error = 0;
   struct stat info {};
-  if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
-    const int error = S_ISDIR(info.st_mode) ? EISDIR : errno;
+  if (::fstat(fd, &info) != 0)
+    error = errno;
+  else if (S_ISDIR(info.st_mode))
+    error = EISDIR;
+  else if (!S_ISREG(info.st_mode))
+    error = kNotRegularFile;  // a FIFO never ends, /dev/zero neither
+  else if (const int flags = ::fcntl(fd, F_GETFL);
+           flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0)
+    error = errno;
+  if (error != 0) {
     ::close(fd);
     return error;
   }

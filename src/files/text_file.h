@@ -42,8 +42,9 @@ class TextFile {
   TextFile& operator=(const TextFile&) = delete;
 
   // Opens read-only: 0, or the host's errno (EISDIR for a directory, which
-  // the host would otherwise open). The object can be opened again after
-  // Close.
+  // the host would otherwise open), or kNotRegularFile for anything else
+  // that is not a regular file (a FIFO, a device), which is refused without
+  // waiting. The object can be opened again after Close.
   int Open(const std::filesystem::path& path);
   // 0, or the host's errno.
   int Close();

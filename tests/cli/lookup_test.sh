@@ -136,33 +136,38 @@ check "output to a full device: status" 101 $?
 check "output to a full device: message" "szotar: standard output: No space left on device" \
   "$(cat "$work/err")"
 
-# No free handle: a01.txt is a FIFO, so the program waits in its open with
-# its libraries loaded; the limit then drops to the descriptors in use, so
-# a01.txt still opens (its descriptor was taken before the wait) and a02.txt
-# cannot.
-cp -r "$root" "$work/fifo"
-rm "$work/fifo/szotar/nemet/a01.txt"
-mkfifo "$work/fifo/szotar/nemet/a01.txt"
+# No free handle: the program's output is a pipe that nobody reads yet, so
+# the program waits in a write while a01.txt is open; the limit then drops
+# to the descriptors in use, so a01.txt is read to its end (its descriptor
+# was taken before) and a02.txt cannot be opened.
+cp -r "$root" "$work/no-handle"
+awk 'BEGIN { for (i = 0; i < 20000; i++) printf "Vorrat (r)    k\202szlet\r\n" }' \
+  > "$work/no-handle/szotar/nemet/a01.txt"
+mkfifo "$work/pipe"
 # (The leak check of a sanitizer build needs descriptors of its own at exit.)
 ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 \
-  "$szotar" --root "$work/fifo" --lookup "Vorrat" > "$work/out" 2> "$work/err" &
+  "$szotar" --root "$work/no-handle" --lookup "Vorrat" > "$work/pipe" 2> "$work/err" &
 pid=$!
+exec 3< "$work/pipe"
 for _ in $(seq 100); do
-  [ "$(cat "/proc/$pid/wchan" 2>/dev/null)" = wait_for_partner ] && break
+  case "$(cat "/proc/$pid/wchan" 2>/dev/null)" in *pipe_write*) break ;; esac
   sleep 0.05
 done
-if [ "$(cat "/proc/$pid/wchan" 2>/dev/null)" = wait_for_partner ] &&
-   prlimit --pid "$pid" --nofile=3:3; then
-  printf 'Vorrat (r)    k\202szlet\r\n' > "$work/fifo/szotar/nemet/a01.txt"
-  wait "$pid"
-  check "no free handle: status" 4 $?
-  check "no free handle: the hit before it" "Vorrat (r)    készlet" "$(cat "$work/out")"
+case "$(cat "/proc/$pid/wchan" 2>/dev/null)" in
+  *pipe_write*) prlimit --pid "$pid" --nofile=3:3 && lowered=1 || lowered=0 ;;
+  *) lowered=0 ;;
+esac
+cat <&3 > "$work/out"
+exec 3<&-
+wait "$pid"
+status=$?
+if [ "$lowered" = 1 ]; then
+  check "no free handle: status" 4 "$status"
+  check "no free handle: the hits before it" 20000 "$(grep -c 'Vorrat (r)    készlet' "$work/out")"
   check "no free handle: message" \
-    "szotar: $work/fifo/szotar/nemet/a02.txt: Too many open files" "$(cat "$work/err")"
+    "szotar: $work/no-handle/szotar/nemet/a02.txt: Too many open files" "$(cat "$work/err")"
 else
   echo "note: no-free-handle case not run (cannot see the program wait or lower its limit)"
-  printf 'x\r\n' > "$work/fifo/szotar/nemet/a01.txt"
-  wait "$pid"
 fi
 
 # --- start-up on a terminal: the colour file's failures --------------------
@@ -198,7 +203,9 @@ if [ -f "$work/probe/szotar/nemet/szin.txt" ]; then
     mkdir -p "$full/szotar/nemet"
     dd if=/dev/zero of="$full/filler" bs=4k count=8 2> /dev/null
     on_terminal "$full"
+    left=$(ls "$full/szotar/nemet")
     umount "$full"
+    check "a full device at start-up: no szin.txt and no temporary" "" "$left"
     check "a full device at start-up: status" 101 "$status"
     case "$out" in *"Runtime error 101 at 0001:0011."*) ;; *) check "a full device: report" \
       "Runtime error 101 at 0001:0011." "$out" ;; esac

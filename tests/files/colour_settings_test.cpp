@@ -4,16 +4,21 @@
 #include <gtest/gtest.h>
 #include <sched.h>
 #include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "console/program_exit.h"
 #include "files/file_error.h"
 #include "screens/run_program.h"
+#include "support/bounded_child.h"
 #include "support/descriptors.h"
 #include "support/headless_device.h"
 #include "support/temp_dir.h"
@@ -183,9 +188,145 @@ TEST(LoadColourSettings, AFullDeviceGivesADiskWriteError) {
   }
   Start start(dir.path());
   const auto status = start.Load();
+  const auto names = test_support::NamesIn(dir.path());
   ::umount2(dir.path().c_str(), MNT_DETACH);
   EXPECT_EQ(status, 101);
   EXPECT_EQ(Report(start), "Runtime error 101 at 0001:0011.");
+  // No empty szin.txt that would make every later start black on black.
+  EXPECT_EQ(names, std::set<std::string>{"filler"});
+}
+
+// Past a file-size limit the write fails (the program ignores SIGXFSZ) after
+// "10" went out: nothing of it may be left under the file's name.
+TEST(LoadColourSettings, AFileSizeLimitLeavesNoColourFile) {
+  TempDir dir;
+  const auto answer = test_support::InChildWithin(5, [&] {
+    ::signal(SIGXFSZ, SIG_IGN);
+    const rlimit two_bytes{2, 2};
+    ::setrlimit(RLIMIT_FSIZE, &two_bytes);
+    Start start(dir.path());
+    const auto status = start.Load();
+    return std::to_string(status.value_or(0)) + " " + Report(start);
+  });
+  EXPECT_EQ(answer, "101 Runtime error 101 at 0001:0011.");
+  EXPECT_EQ(test_support::NamesIn(dir.path()), std::set<std::string>{});
+}
+
+// What start-up makes of something that is not a regular file in the colour
+// file's place: access denied at once, the thing left as it is.
+TEST(LoadColourSettings, AFifoOrADeviceIsRefusedAtOnce) {
+  const struct {
+    const char* name;
+    void (*make)(const std::filesystem::path&);
+  } cases[] = {
+      {"a FIFO", [](const std::filesystem::path& p) { ::mkfifo(p.c_str(), 0644); }},
+      {"a link to /dev/zero",
+       [](const std::filesystem::path& p) { std::filesystem::create_symlink("/dev/zero", p); }},
+      {"a link to /dev/null",
+       [](const std::filesystem::path& p) { std::filesystem::create_symlink("/dev/null", p); }},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    const auto path = dir.path() / "szin.txt";
+    c.make(path);
+    const auto type = std::filesystem::symlink_status(path).type();
+    const auto answer = test_support::InChildWithin(5, [&] {
+      Start start(dir.path());
+      try {
+        LoadColourSettings(start.program);
+      } catch (const ProgramExit& exit) {
+        return std::to_string(exit.status) + "|" + exit.message;
+      }
+      return std::string("no failure");
+    });
+    ASSERT_TRUE(answer.has_value()) << c.name << ": start-up did not end";
+    EXPECT_EQ(*answer, "5|Runtime error 005 at 0001:0010.\nszotar: " + path.string() +
+                           ": not a regular file")
+        << c.name;
+    EXPECT_EQ(std::filesystem::symlink_status(path).type(), type) << c.name;
+    EXPECT_EQ(test_support::NamesIn(dir.path()), std::set<std::string>{"szin.txt"}) << c.name;
+  }
+}
+
+// Start-up never creates or writes a file through a link: the new file is
+// put beside, and never over a name that exists.
+TEST(LoadColourSettings, NeverWritesThroughALink) {
+  TempDir dir;
+  std::filesystem::create_directory(dir.path() / "elsewhere");
+  std::filesystem::create_symlink(dir.path() / "elsewhere" / "target.txt", dir.path() / "szin.txt");
+  Start start(dir.path());
+  EXPECT_EQ(start.Load(), 2);
+  EXPECT_EQ(Report(start), "Runtime error 002 at 0001:0010.");
+  EXPECT_EQ(test_support::NamesIn(dir.path() / "elsewhere"), std::set<std::string>{});
+  EXPECT_TRUE(std::filesystem::is_symlink(dir.path() / "szin.txt"));
+  EXPECT_EQ(test_support::NamesIn(dir.path()), (std::set<std::string>{"elsewhere", "szin.txt"}));
+}
+
+// A link to a file of the user's that the user may write but not read: the
+// first open fails, and the file must keep its contents. Run as an ordinary
+// user (root reads every file).
+TEST(LoadColourSettings, NeverEmptiesAUsersFileBehindALink) {
+  TempDir dir;
+  const auto own = dir.path() / "notes.txt";
+  WriteBytes(own, "my notes");
+  ::chmod(own.c_str(), 0200);
+  std::filesystem::create_symlink(own, dir.path() / "szin.txt");
+  const uid_t user = ::geteuid() == 0 ? 65534 : ::geteuid();
+  if (::chown(dir.path().c_str(), user, user) != 0 || ::chown(own.c_str(), user, user) != 0)
+    GTEST_SKIP() << "cannot hand the folder to an ordinary user";
+  const auto answer = test_support::InChildWithin(5, [&] {
+    if (::geteuid() == 0 && (::setgid(user) != 0 || ::setuid(user) != 0)) return std::string("-");
+    Start start(dir.path());
+    const auto status = start.Load();
+    return std::to_string(status.value_or(0)) + " " + Report(start);
+  });
+  ASSERT_NE(answer, "-") << "cannot become an ordinary user";
+  EXPECT_EQ(answer, "5 Runtime error 005 at 0001:0010.");
+  EXPECT_EQ(ReadBytes(own), "my notes");
+  EXPECT_TRUE(std::filesystem::is_symlink(dir.path() / "szin.txt"));
+  EXPECT_EQ(test_support::NamesIn(dir.path()), (std::set<std::string>{"notes.txt", "szin.txt"}));
+}
+
+// A save gives the new file the old one's permission bits and no others,
+// with the umask applying as for any new file; a link's target is left as
+// it is.
+TEST(SaveColourSettingsFile, KeepsOnlyThePermissionBits) {
+  const struct {
+    const char* name;
+    int old_mode;  // -1: no file yet
+    mode_t umask;
+    bool through_link;
+    mode_t mode;
+  } cases[] = {
+      {"set-user-ID and execute bits dropped", 04755, 022, false, 0644},
+      {"a private file stays private", 0600, 022, false, 0600},
+      {"the umask applies", 0666, 027, false, 0640},
+      {"no file: an ordinary file's mode", -1, 022, false, 0644},
+      {"through a link to a set-user-ID file", 04755, 022, true, 0644},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    const auto linked = dir.path() / "elsewhere.txt";
+    const auto path = dir.path() / "szin.txt";
+    if (c.old_mode >= 0) {
+      WriteBytes(c.through_link ? linked : path, "1\r2");
+      ::chmod((c.through_link ? linked : path).c_str(), static_cast<mode_t>(c.old_mode));
+      if (c.through_link) std::filesystem::create_symlink(linked, path);
+    }
+    const mode_t saved = ::umask(c.umask);
+    SaveColourSettingsFile(dir.path(), ColourSettings{3, 4});
+    ::umask(saved);
+    struct stat info {};
+    ASSERT_EQ(::lstat(path.c_str(), &info), 0) << c.name;
+    EXPECT_TRUE(S_ISREG(info.st_mode)) << c.name;
+    EXPECT_EQ(info.st_mode & 07777, c.mode) << c.name;
+    EXPECT_EQ(ReadBytes(path), "3\r4") << c.name;
+    if (c.through_link) {
+      ASSERT_EQ(::stat(linked.c_str(), &info), 0);
+      EXPECT_EQ(info.st_mode & 07777, static_cast<mode_t>(c.old_mode)) << c.name;
+      EXPECT_EQ(ReadBytes(linked), "1\r2") << c.name;
+    }
+  }
 }
 
 TEST(WriteColourSettings, WritesTheNumbersAndACarriageReturn) {

@@ -38,9 +38,34 @@ TEST(DosErrorNumber, MapsTheHostsErrors) {
       {EIO, present_dir, true, kDiskWriteError},
       {EIO, present_dir, false, kDiskReadError},
       {EDQUOT, present_dir, true, kDiskWriteError},
+      {EFBIG, present_dir, true, kDiskWriteError},  // past a file-size limit
+      {kNotRegularFile, present_dir, false, kAccessDenied},
   };
   for (const auto& c : cases)
     EXPECT_EQ(DosErrorNumber(c.host, c.path, c.writing), c.number) << c.host << " " << c.path;
+}
+
+TEST(FileFailureMessage, NamesTheFileAndTheReason) {
+  const struct {
+    FileFailure failure;
+    const char* message;
+  } cases[] = {
+      {MakeFailure(ENOENT, where::kDictionaryOpen, "/d/a01.txt"),
+       "szotar: /d/a01.txt: No such file or directory"},
+      {MakeFailure(kNotRegularFile, where::kDictionaryOpen, "/d/c01.txt"),
+       "szotar: /d/c01.txt: not a regular file"},
+      {FileFailure{kInvalidNumber, where::kColourReadText, "/d/szin.txt"},
+       "szotar: /d/szin.txt: invalid number"},
+      // A name is shown with its control characters escaped: it cannot set
+      // the terminal's title or anything else.
+      {MakeFailure(ENOENT, where::kColourOpen, "/d/\x1b]0;pwned\a/szin.txt"),
+       "szotar: /d/\\e]0;pwned\\a/szin.txt: No such file or directory"},
+      {MakeFailure(EACCES, where::kColourOpen,
+                   "/d/\x9b"
+                   "31m\xff.txt"),
+       "szotar: /d/\\x9B31m\\xFF.txt: Permission denied"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(FileFailureMessage(c.failure), c.message);
 }
 
 }  // namespace

@@ -1,12 +1,16 @@
 #include "files/text_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "files/file_error.h"
+#include "support/bounded_child.h"
+#include "support/descriptors.h"
 #include "support/temp_dir.h"
 
 namespace szotar {
@@ -137,6 +141,39 @@ TEST(TextFile, OpenReportsTheHostsError) {
   EXPECT_EQ(file.Open(dir.path() / "present.txt"), 0);
   EXPECT_TRUE(file.IsOpen());
   EXPECT_EQ(file.Close(), 0);
+}
+
+// A FIFO would block the open until a writer comes, a device would never
+// end: both are refused at once, behind a link too, and nothing stays open.
+TEST(TextFile, OpenRefusesWhatIsNotARegularFileWithoutWaiting) {
+  TempDir dir;
+  ASSERT_EQ(::mkfifo((dir.path() / "fifo.txt").c_str(), 0644), 0);
+  std::filesystem::create_symlink("/dev/zero", dir.path() / "zero.txt");
+  WriteBytes(dir.path() / "real.txt", "x\r\n");
+  std::filesystem::create_symlink(dir.path() / "real.txt", dir.path() / "link.txt");
+  const struct {
+    const char* name;
+    std::filesystem::path path;
+    int error;
+  } cases[] = {
+      {"a FIFO", dir.path() / "fifo.txt", kNotRegularFile},
+      {"a link to /dev/zero", dir.path() / "zero.txt", kNotRegularFile},
+      {"/dev/null", "/dev/null", kNotRegularFile},
+      {"a link to a regular file", dir.path() / "link.txt", 0},
+  };
+  for (const auto& c : cases) {
+    const auto answer = test_support::InChildWithin(5, [&] {
+      const int before = test_support::OpenDescriptors();
+      TextFile file;
+      const int error = file.Open(c.path);
+      std::string line = error == 0 ? file.ReadLine() : "";
+      file.Close();
+      return std::to_string(error) + " " + line + " " +
+             std::to_string(test_support::OpenDescriptors() - before);
+    });
+    ASSERT_TRUE(answer.has_value()) << c.name << ": the open did not return";
+    EXPECT_EQ(*answer, std::to_string(c.error) + (c.error == 0 ? " x 0" : "  0")) << c.name;
+  }
 }
 
 TEST(TextFile, SkipLineEndStopsAtCtrlZAndTakesOneLineFeed) {

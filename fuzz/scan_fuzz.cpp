@@ -1,0 +1,133 @@
+// libFuzzer target for the dictionary scan. Whatever two dictionary files
+// hold and whatever the query, read through a buffer of any size:
+// - the scan hands over exactly the lines that hold the query or its
+//   capitalised form by the matching rule done the plain way (line by
+//   line, a substring test on the first 255 characters), in order, and
+//   stops at the hit where the handler says so;
+// - the count, the position of each hit and the summary agree with it;
+// - the block search's SSE2 loop finds what the AVX2 loop finds.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "dictionary/block_search.h"
+#include "dictionary/dictionary.h"
+#include "files/text_file.h"
+#include "fuzz_support.h"
+
+namespace {
+
+using szotar::ScanControl;
+
+// The capital of the first letter: a-z, and á é ü ö of CWI-2 only.
+std::string ReferenceCapitalised(std::string query) {
+  const auto first = static_cast<unsigned char>(query[0]);
+  if (first >= 'a' && first <= 'z') query[0] = static_cast<char>(first - 'a' + 'A');
+  if (first == 0xA0) query[0] = static_cast<char>(0x8F);  // á Á
+  if (first == 0x82) query[0] = static_cast<char>(0x90);  // é É
+  if (first == 0x81) query[0] = static_cast<char>(0x9A);  // ü Ü
+  if (first == 0x94) query[0] = static_cast<char>(0x99);  // ö Ö
+  return query;
+}
+
+// The 1-based position of `needle` in `line`, 0 when it does not occur.
+std::size_t PlainFind(const std::string& line, const std::string& needle) {
+  for (std::size_t at = 0; at + needle.size() <= line.size(); ++at)
+    if (line.compare(at, needle.size(), needle) == 0) return at + 1;
+  return 0;
+}
+
+const std::string kFiles[] = {"a01.txt", "m02.txt"};  // two of the 52, the rest empty
+
+const std::filesystem::path& Dictionary() {
+  static const std::filesystem::path dir = [] {
+    const auto path = fuzz::Folder() / "nemet";
+    std::filesystem::create_directories(path);
+    for (int i = 0; i < szotar::kDictionaryFiles; ++i)
+      fuzz::WriteWhole(path / szotar::DictionaryFileName(i), "");
+    return path;
+  }();
+  return dir;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  // Buffer size, query length, the hit to stop at (0: none), where the
+  // first file ends; then the query and the files' bytes.
+  if (size < 5) return 0;
+  const std::size_t block = 1 + data[0] % 200;
+  const std::size_t query_length = 1 + data[1] % 30;
+  const std::int64_t stop_at = data[2] % 8;
+  if (size < 4 + query_length) return 0;
+  const std::string query(reinterpret_cast<const char*>(data + 4), query_length);
+  const std::string_view rest(reinterpret_cast<const char*>(data + 4 + query_length),
+                              size - 4 - query_length);
+  const std::size_t cut = rest.size() * data[3] / 256;
+  const std::string_view contents[] = {rest.substr(0, cut), rest.substr(cut)};
+
+  const std::string capitalised = szotar::CapitaliseFirst(query);
+  if (capitalised != ReferenceCapitalised(query)) std::abort();
+
+  std::vector<std::string> expected;
+  bool any_line = false, last_was_hit = false;
+  for (int f = 0; f < 2; ++f) {
+    fuzz::WriteWhole(Dictionary() / kFiles[f], contents[f]);
+    for (const auto& line : fuzz::ReferenceLines(contents[f])) {
+      any_line = true;
+      last_was_hit = PlainFind(line, query) != 0 || PlainFind(line, capitalised) != 0;
+      if (last_was_hit) expected.push_back(line);
+    }
+  }
+
+  std::vector<std::string> hits;
+  const auto summary = szotar::ScanDictionary(
+      Dictionary(), query, capitalised,
+      [&](std::string_view line) {
+        hits.emplace_back(line);
+        const auto hit = szotar::LocateHit(line, query, capitalised);
+        const std::string own(line);
+        const std::size_t at = PlainFind(own, query);
+        const std::size_t expected_at = at != 0 ? at : PlainFind(own, capitalised);
+        if (static_cast<std::size_t>(hit.position) != expected_at) std::abort();
+        if (hit.text != (at != 0 ? query : capitalised)) std::abort();
+        return static_cast<std::int64_t>(hits.size()) == stop_at ? ScanControl::kStop
+                                                                 : ScanControl::kContinue;
+      },
+      block);
+  if (summary.failure) std::abort();
+  const bool stops = stop_at != 0 && static_cast<std::int64_t>(expected.size()) >= stop_at;
+  if (stops) expected.resize(static_cast<std::size_t>(stop_at));
+  if (hits != expected || summary.hits != static_cast<std::int64_t>(hits.size()) ||
+      summary.stopped != stops || summary.read_any_line != any_line ||
+      summary.last_line_was_hit != (stops || last_was_hit))
+    std::abort();
+
+  if (!stops && szotar::CountFiles(Dictionary(), query, capitalised, block) !=
+                    static_cast<std::int64_t>(expected.size()))
+    std::abort();
+
+  // Both loops of the block search over the first file's runs.
+  for (const bool avx2 : {true, false}) {
+    szotar::BlockSearch search(query, capitalised);
+    search.UseAvx2(avx2);
+    szotar::TextFile file(block);
+    if (file.Open(Dictionary() / kFiles[0]) != 0) std::abort();
+    std::int64_t found = 0, counted = 0;
+    for (std::string_view run = file.NextLines(); !run.empty(); run = file.NextLines()) {
+      search.Scan(run, [&](std::string_view) {
+        ++found;
+        return ScanControl::kContinue;
+      });
+      counted += search.Count(run);
+    }
+    std::int64_t reference = 0;
+    for (const auto& line : fuzz::ReferenceLines(contents[0]))
+      reference += PlainFind(line, query) != 0 || PlainFind(line, capitalised) != 0;
+    if (found != reference || counted != reference) std::abort();
+  }
+  return 0;
+}
