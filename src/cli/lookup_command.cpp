@@ -2,11 +2,11 @@
 
 #include <cerrno>
 #include <cstdint>
-#include <cstring>
 #include <optional>
 #include <string>
 
 #include "charset/charset.h"
+#include "cli/standard_output.h"
 #include "dictionary/dictionary.h"
 #include "files/file_error.h"
 
@@ -89,10 +89,7 @@ int RunLookupCommand(const std::filesystem::path& data_dir, std::string_view utf
       std::fprintf(out, "%lld\n", static_cast<long long>(hits)) < 0)
     write_error = errno;
   if (std::fflush(out) != 0 && write_error == 0) write_error = errno;
-  if (write_error != 0) {
-    std::fprintf(err, "szotar: standard output: %s\n", std::strerror(write_error));
-    return kDiskWriteError;
-  }
+  if (write_error != 0) return ReportWriteFailure(write_error, err);
   return hits > 0 ? 0 : 1;
 }
 
