@@ -9,6 +9,7 @@
 #include "cli/standard_output.h"
 #include "dictionary/dictionary.h"
 #include "files/file_error.h"
+#include "files/printable.h"
 
 namespace szotar {
 
@@ -33,7 +34,7 @@ std::optional<std::string> SearchText(std::string_view utf8, std::string* reason
       *reason = "the search text is not UTF-8" + where;
     else
       *reason = "the search text has a character the dictionary cannot hold: '" +
-                std::string(utf8.substr(bad, sequence.length)) + "'" + where +
+                Printable(utf8.substr(bad, sequence.length)) + "'" + where +
                 " (only the CWI-2 characters from the blank on can be searched for)";
     return std::nullopt;
   }
