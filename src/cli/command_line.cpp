@@ -1,78 +1,142 @@
 #include "cli/command_line.h"
 
+#include <array>
+#include <cstring>
 #include <string_view>
+
+#include "options/option_parser.h"
 
 namespace szotar {
 
-std::optional<CommandLine> ParseCommandLine(int argc, const char* const* argv, std::string* error) {
-  CommandLine result;
-  const auto set_mode = [&](CommandLine::Mode mode, std::string_view option) {
-    if (result.mode != CommandLine::Mode::kInteractive && result.mode != mode) {
-      *error = "szotar: " + std::string(option) + " cannot be combined with another mode";
-      return false;
-    }
-    result.mode = mode;
-    return true;
-  };
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view arg = argv[i];
-    const auto value = [&](std::string_view option) -> const char* {
-      if (i + 1 >= argc) {
-        *error = "szotar: " + std::string(option) + " needs a value";
-        return nullptr;
-      }
-      return argv[++i];
-    };
-    if (arg == "--help" || arg == "-h") {
-      result.mode = CommandLine::Mode::kHelp;
-      return result;
-    }
-    if (arg == "--version" || arg == "-V") {
-      result.mode = CommandLine::Mode::kVersion;
-      return result;
-    }
-    if (arg == "--root") {
-      const char* dir = value(arg);
-      if (dir == nullptr) return std::nullopt;
-      result.root = dir;
-    } else if (arg.starts_with("--root=")) {
-      result.root = std::string(arg.substr(7));
-    } else if (arg == "--lookup" || arg == "--count") {
-      const char* text = value(arg);
-      if (text == nullptr) return std::nullopt;
-      if (!set_mode(arg == "--lookup" ? CommandLine::Mode::kLookup : CommandLine::Mode::kCount,
-                    arg))
-        return std::nullopt;
-      result.text = text;
-    } else {
-      *error = "szotar: unknown argument '" + std::string(arg) + "'\n" + UsageText();
+namespace {
+
+using Value = OptionSpec::Value;
+using Taken = std::optional<std::string>;
+
+constexpr std::string_view kProgram = "szotar";
+
+std::optional<ColourChoice> ColourChoiceNamed(const char* name) {
+  if (name == nullptr) return ColourChoice::kAuto;  // a bare --color
+  const std::string_view word = name;
+  if (word == "auto") return ColourChoice::kAuto;
+  if (word == "always") return ColourChoice::kAlways;
+  if (word == "never") return ColourChoice::kNever;
+  return std::nullopt;
+}
+
+// The options, one entry each: what a new option needs is one more entry.
+std::vector<OptionSpec> Options(CommandLine& line) {
+  const auto mode = [&line](CommandLine::Mode wanted, const char* name) {
+    return [&line, wanted, name](const char* text) -> Taken {
+      if (line.mode != CommandLine::Mode::kInteractive && line.mode != wanted)
+        return std::string("--") + name + " cannot be combined with another mode";
+      line.mode = wanted;
+      line.text = text;
       return std::nullopt;
-    }
+    };
+  };
+  return {
+      {"help", 'h', Value::kNone,
+       [&line](const char*) -> Taken {
+         line.mode = CommandLine::Mode::kHelp;
+         return std::nullopt;
+       },
+       true},
+      {"version", 'V', Value::kNone,
+       [&line](const char*) -> Taken {
+         line.mode = CommandLine::Mode::kVersion;
+         return std::nullopt;
+       },
+       true},
+      {"root", 0, Value::kRequired,
+       [&line](const char* dir) -> Taken {
+         if (*dir == '\0') return std::string("the folder given to --root is empty");
+         line.root = dir;
+         return std::nullopt;
+       }},
+      {"lookup", 0, Value::kRequired, mode(CommandLine::Mode::kLookup, "lookup")},
+      {"count", 0, Value::kRequired, mode(CommandLine::Mode::kCount, "count")},
+      {"color", 0, Value::kOptional,
+       [&line](const char* name) -> Taken {
+         const auto choice = ColourChoiceNamed(name);
+         if (!choice)
+           return "invalid argument " + Quoted(name) + " for '--color' (auto, always or never)";
+         line.colour = *choice;
+         return std::nullopt;
+       }},
+      {"no-animation", 0, Value::kNone,
+       [&line](const char*) -> Taken {
+         line.animation = false;
+         return std::nullopt;
+       }},
+  };
+}
+
+}  // namespace
+
+std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args,
+                                            std::string* error) {
+  CommandLine line;
+  const std::vector<OptionSpec> options = Options(line);
+  const auto parsed = ParseOptions(kProgram, args, options, error);
+  if (!parsed) return std::nullopt;
+  if (!parsed->operands.empty()) {
+    *error = UsageError(kProgram, "unexpected argument " + Quoted(parsed->operands.front()));
+    return std::nullopt;
   }
-  return result;
+  return line;
+}
+
+bool UseColour(ColourChoice choice, bool stdout_is_terminal, const char* no_color,
+               const char* term) {
+  switch (choice) {
+    case ColourChoice::kAlways:
+      return true;
+    case ColourChoice::kNever:
+      return false;
+    case ColourChoice::kAuto:
+      break;
+  }
+  const bool no_color_set = no_color != nullptr && *no_color != '\0';
+  const bool dumb = term != nullptr && std::strcmp(term, "dumb") == 0;
+  return stdout_is_terminal && !no_color_set && !dumb;
 }
 
 std::string UsageText() {
-  return "Usage: szotar [--root DIR]\n"
-         "       szotar [--root DIR] --lookup TEXT\n"
-         "       szotar [--root DIR] --count TEXT\n"
+  return "Usage: szotar [OPTION]...\n"
+         "       szotar [OPTION]... --lookup TEXT\n"
+         "       szotar [OPTION]... --count TEXT\n"
          "\n"
          "A German-Hungarian and Hungarian-German dictionary for the text console.\n"
          "Type a word, part of a word, an expression or a valency pattern; every\n"
          "dictionary line that contains it is listed. Type HELP for the help pages,\n"
-         "an empty line for the colour settings.\n"
+         "an empty line for the colour settings. To leave, search for something,\n"
+         "then answer N and I.\n"
          "\n"
-         "  --root DIR      the dictionary is DIR/szotar/nemet/ (also $SZOTAR_ROOT);\n"
-         "                  default: the share folder beside the program's folder\n"
-         "  --lookup TEXT   print every dictionary line containing TEXT (UTF-8)\n"
-         "  --count TEXT    print the number of such lines\n"
-         "  --help          show this help\n"
-         "  --version       show the version\n"
+         "  --lookup=TEXT     print every dictionary line containing TEXT (UTF-8)\n"
+         "  --count=TEXT      print the number of such lines\n"
+         "  --color[=WHEN]    mark the match in --lookup's lines: auto (the default;\n"
+         "                    only on a terminal, without NO_COLOR, TERM not dumb),\n"
+         "                    always or never; a bare --color is auto\n"
+         "  --root=DIR        the dictionary is DIR/szotar/nemet/ with its szin.txt\n"
+         "                    (also $SZOTAR_ROOT)\n"
+         "  --no-animation    the screens without their pauses: the title at once,\n"
+         "                    curtains, scrolling, the list and the farewell at once\n"
+         "  -h, --help        show this help and end\n"
+         "  -V, --version     show the version and end\n"
+         "\n"
+         "Without --root and $SZOTAR_ROOT the dictionary is your own,\n"
+         "${XDG_DATA_HOME:-~/.local/share}/szotar/nemet/ (szotar-import writes it),\n"
+         "when it is there, else the installed one, <prefix>/share/szotar/nemet/,\n"
+         "whose colour settings are kept in ${XDG_CONFIG_HOME:-~/.config}/szotar/.\n"
          "\n"
          "Exit status: 0 after the farewell (or when --lookup/--count found something),\n"
          "1 when nothing was found or no terminal is available, 2 for a wrong command\n"
          "line or a TEXT that cannot be searched, the DOS error number after a file\n"
-         "failure, 255 after Ctrl-C at start-up.\n";
+         "failure (101 also when standard output cannot be written), 255 after\n"
+         "Ctrl-C at start-up. See szotar(1).\n";
 }
+
+std::string VersionText() { return std::string("szotar ") + SZOTAR_VERSION + "\n"; }
 
 }  // namespace szotar

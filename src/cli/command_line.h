@@ -1,21 +1,36 @@
-// The command line: szotar [--root DIR] [--lookup TEXT | --count TEXT].
+// The command line of szotar: the interactive dictionary, or a look-up from
+// the command line; GNU style (see options/option_parser.h).
 #pragma once
 
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace szotar {
+
+// When --lookup marks the match with colour.
+enum class ColourChoice { kAuto, kAlways, kNever };
 
 struct CommandLine {
   enum class Mode { kInteractive, kLookup, kCount, kHelp, kVersion } mode = Mode::kInteractive;
   std::optional<std::filesystem::path> root;  // --root DIR
   std::string text;                           // UTF-8 text of --lookup / --count
+  ColourChoice colour = ColourChoice::kAuto;  // --color
+  bool animation = true;                      // --no-animation: false
 };
 
-// nullopt after writing a usage message to *error.
-std::optional<CommandLine> ParseCommandLine(int argc, const char* const* argv, std::string* error);
+// nullopt after writing a usage message ("szotar: ...", "Try 'szotar
+// --help'.") to *error.
+std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args,
+                                            std::string* error);
+
+// Whether --lookup colours its output: auto means only on a terminal, with
+// NO_COLOR unset or empty and TERM not "dumb".
+bool UseColour(ColourChoice choice, bool stdout_is_terminal, const char* no_color,
+               const char* term);
 
 std::string UsageText();
+std::string VersionText();
 
 }  // namespace szotar

@@ -2,13 +2,14 @@
 
 #include <cerrno>
 #include <cstdint>
-#include <cstring>
 #include <optional>
 #include <string>
 
 #include "charset/charset.h"
+#include "cli/standard_output.h"
 #include "dictionary/dictionary.h"
 #include "files/file_error.h"
+#include "files/printable.h"
 
 namespace szotar {
 
@@ -33,7 +34,7 @@ std::optional<std::string> SearchText(std::string_view utf8, std::string* reason
       *reason = "the search text is not UTF-8" + where;
     else
       *reason = "the search text has a character the dictionary cannot hold: '" +
-                std::string(utf8.substr(bad, sequence.length)) + "'" + where +
+                Printable(utf8.substr(bad, sequence.length)) + "'" + where +
                 " (only the CWI-2 characters from the blank on can be searched for)";
     return std::nullopt;
   }
@@ -89,10 +90,7 @@ int RunLookupCommand(const std::filesystem::path& data_dir, std::string_view utf
       std::fprintf(out, "%lld\n", static_cast<long long>(hits)) < 0)
     write_error = errno;
   if (std::fflush(out) != 0 && write_error == 0) write_error = errno;
-  if (write_error != 0) {
-    std::fprintf(err, "szotar: standard output: %s\n", std::strerror(write_error));
-    return kDiskWriteError;
-  }
+  if (write_error != 0) return ReportWriteFailure(write_error, err);
   return hits > 0 ? 0 : 1;
 }
 

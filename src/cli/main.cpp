@@ -5,9 +5,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "cli/command_line.h"
 #include "cli/lookup_command.h"
+#include "cli/standard_output.h"
 #include "console/console.h"
 #include "console/program_exit.h"
 #include "files/data_location.h"
@@ -24,47 +26,17 @@ std::filesystem::path ExecutablePath(const char* argv0) {
   return path;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  // Past a file-size limit a write then fails (EFBIG, reported like a full
-  // disk) instead of killing the program halfway through a file.
-  std::signal(SIGXFSZ, SIG_IGN);
-  using szotar::CommandLine;
+int RunInteractive(const szotar::CommandLine& command_line, const szotar::DataLocation& location) {
   std::string error;
-  const auto command_line = szotar::ParseCommandLine(argc, argv, &error);
-  if (!command_line) {
-    std::fprintf(stderr, "%s\n", error.c_str());
-    return 2;
-  }
-  switch (command_line->mode) {
-    case CommandLine::Mode::kHelp:
-      std::fputs(szotar::UsageText().c_str(), stdout);
-      return 0;
-    case CommandLine::Mode::kVersion:
-      std::printf("szotar %s\n", SZOTAR_VERSION);
-      return 0;
-    default:
-      break;
-  }
-  const auto root =
-      szotar::ResolveRoot(command_line->root, std::getenv("SZOTAR_ROOT"), ExecutablePath(argv[0]));
-  const auto data_dir = szotar::DataDirectory(root);
-
-  if (command_line->mode == CommandLine::Mode::kLookup ||
-      command_line->mode == CommandLine::Mode::kCount) {
-    return szotar::RunLookupCommand(data_dir, command_line->text,
-                                    command_line->mode == CommandLine::Mode::kCount, stdout, stderr,
-                                    isatty(STDOUT_FILENO) != 0);
-  }
-
   auto terminal = szotar::TerminalDevice::Open(&error);
   if (!terminal) {
     std::fprintf(stderr, "szotar: %s\n", error.c_str());
     return 1;
   }
+  if (location.colour_dir != location.data_dir) szotar::PrepareColourDirectory(location.colour_dir);
   szotar::Console console(*terminal);
-  szotar::Program program{console, data_dir};
+  console.SetDelaysSkipped(!command_line.animation);
+  szotar::Program program{console, location.data_dir, location.colour_dir};
   int status = 0;
   std::string message;
   try {
@@ -77,4 +49,43 @@ int main(int argc, char** argv) {
   terminal->Restore();
   if (!message.empty()) std::fprintf(stderr, "%s\n", message.c_str());
   return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // Past a file-size limit a write then fails (EFBIG, reported like a full
+  // disk) instead of killing the program halfway through a file.
+  std::signal(SIGXFSZ, SIG_IGN);
+  using szotar::CommandLine;
+  std::string error;
+  const auto command_line =
+      szotar::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc), &error);
+  if (!command_line) {
+    std::fputs(error.c_str(), stderr);
+    return 2;
+  }
+  int status = 0;
+  switch (command_line->mode) {
+    case CommandLine::Mode::kHelp:
+      status = szotar::WriteOutput(szotar::UsageText(), stdout, stderr);
+      return szotar::CloseOutput(status, stdout, stderr);
+    case CommandLine::Mode::kVersion:
+      status = szotar::WriteOutput(szotar::VersionText(), stdout, stderr);
+      return szotar::CloseOutput(status, stdout, stderr);
+    default:
+      break;
+  }
+  const auto location = szotar::LocateDictionary(
+      command_line->root, szotar::LocationEnvironment::FromProcess(), ExecutablePath(argv[0]));
+  if (command_line->mode == CommandLine::Mode::kLookup ||
+      command_line->mode == CommandLine::Mode::kCount) {
+    const bool colour = szotar::UseColour(command_line->colour, isatty(STDOUT_FILENO) != 0,
+                                          std::getenv("NO_COLOR"), std::getenv("TERM"));
+    status = szotar::RunLookupCommand(location.data_dir, command_line->text,
+                                      command_line->mode == CommandLine::Mode::kCount, stdout,
+                                      stderr, colour);
+    return szotar::CloseOutput(status, stdout, stderr);
+  }
+  return RunInteractive(*command_line, location);
 }

@@ -162,6 +162,7 @@ bool Console::KeyPressed() {
 }
 
 void Console::Delay(int ms) {
+  if (delays_skipped_) return;  // shown at the next key wait
   Present();
   device_.Sleep(ms, *this);
 }

@@ -43,6 +43,9 @@ class Console final : private KeySink {
   std::uint8_t ReadKey();
   bool KeyPressed();
   void Delay(int ms);
+  // Delays that return at once (--no-animation): the screens run their
+  // animations without pauses; waits for keys stay as they are.
+  void SetDelaysSkipped(bool skipped) { delays_skipped_ = skipped; }
   std::string ReadLine();
 
   std::uint16_t ReadCursorShape() const { return cursor_shape_; }
@@ -81,6 +84,7 @@ class Console final : private KeySink {
   bool blink_ = false;
   std::uint16_t cursor_shape_ = kUnderlineCursor;
   bool break_check_ = true;
+  bool delays_skipped_ = false;
   bool break_pending_ = false;
   std::deque<std::uint8_t> keys_;
   std::string previous_line_;

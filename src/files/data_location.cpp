@@ -1,17 +1,93 @@
 #include "files/data_location.h"
 
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
 namespace szotar {
 
-std::filesystem::path ResolveRoot(const std::optional<std::filesystem::path>& root_option,
-                                  const char* environment_root,
-                                  const std::filesystem::path& executable) {
-  if (root_option) return *root_option;
-  if (environment_root != nullptr && *environment_root != '\0') return environment_root;
-  return executable.parent_path().parent_path() / "share";
+namespace {
+
+namespace fs = std::filesystem;
+
+bool IsSet(const char* value) { return value != nullptr && *value != '\0'; }
+
+// An XDG base directory from its variable, or HOME/fallback. A relative
+// value is invalid by the XDG rules and counts as unset.
+std::optional<fs::path> BaseDirectory(const char* variable, const LocationEnvironment& environment,
+                                      const char* fallback) {
+  if (IsSet(variable) && fs::path(variable).is_absolute()) return fs::path(variable);
+  if (!IsSet(environment.home)) return std::nullopt;
+  return fs::path(environment.home) / fallback;
 }
 
-std::filesystem::path DataDirectory(const std::filesystem::path& root) {
-  return root / "szotar" / "nemet";
+// A root given by --root or $SZOTAR_ROOT.
+std::optional<fs::path> NamedRoot(const std::optional<fs::path>& root_option,
+                                  const LocationEnvironment& environment) {
+  if (root_option) return *root_option;
+  if (IsSet(environment.szotar_root)) return fs::path(environment.szotar_root);
+  return std::nullopt;
+}
+
+// The user's own dictionary counts once it holds the first file of a scan.
+bool HoldsDictionary(const fs::path& data_dir) {
+  std::error_code ec;
+  return fs::exists(data_dir / "a01.txt", ec);
+}
+
+}  // namespace
+
+LocationEnvironment LocationEnvironment::FromProcess() {
+  LocationEnvironment environment{std::getenv("SZOTAR_ROOT"), std::getenv("XDG_DATA_HOME"),
+                                  std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME")};
+  if (!IsSet(environment.home)) {
+    const passwd* user = getpwuid(getuid());
+    if (user != nullptr) environment.home = user->pw_dir;
+  }
+  return environment;
+}
+
+std::optional<fs::path> UserDataRoot(const LocationEnvironment& environment) {
+  return BaseDirectory(environment.xdg_data_home, environment, ".local/share");
+}
+
+std::optional<fs::path> UserConfigDirectory(const LocationEnvironment& environment) {
+  const auto base = BaseDirectory(environment.xdg_config_home, environment, ".config");
+  if (!base) return std::nullopt;
+  return *base / "szotar";
+}
+
+fs::path DataDirectory(const fs::path& root) { return root / "szotar" / "nemet"; }
+
+DataLocation LocateDictionary(const std::optional<fs::path>& root_option,
+                              const LocationEnvironment& environment, const fs::path& executable) {
+  if (const auto named = NamedRoot(root_option, environment)) {
+    const fs::path dir = DataDirectory(*named);
+    return {dir, dir};
+  }
+  if (const auto user_root = UserDataRoot(environment)) {
+    const fs::path dir = DataDirectory(*user_root);
+    if (HoldsDictionary(dir)) return {dir, dir};
+  }
+  const fs::path installed = DataDirectory(executable.parent_path().parent_path() / "share");
+  const auto config = UserConfigDirectory(environment);
+  return {installed, config ? *config : installed};
+}
+
+std::optional<fs::path> ImportRoot(const std::optional<fs::path>& root_option,
+                                   const LocationEnvironment& environment) {
+  if (const auto named = NamedRoot(root_option, environment)) return named;
+  return UserDataRoot(environment);
+}
+
+void PrepareColourDirectory(const fs::path& dir) {
+  fs::path partial;
+  for (const fs::path& part : dir) {
+    partial /= part;
+    ::mkdir(partial.c_str(), 0700);  // EEXIST for the folders already there
+  }
 }
 
 }  // namespace szotar

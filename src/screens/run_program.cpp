@@ -38,7 +38,7 @@ ScreenId RunScreen(ScreenId screen, Program& program) {
 
 void LoadColourSettings(Program& program) {
   try {
-    program.colours = LoadColourSettingsFile(program.data_dir);
+    program.colours = LoadColourSettingsFile(program.colour_dir);
   } catch (const FileFailure& failure) {
     ReportFileError(program.console, failure);
   }

@@ -80,6 +80,14 @@ TEST_F(LookupFixture, RefusesATextThatCannotBeSearchedFor) {
     EXPECT_EQ(result.err.find('\n'), result.err.size() - 1) << "one line: " << result.err;
   }
   EXPECT_NE(Run("5 €", true).err.find("'€' at byte 3"), std::string::npos);
+  // A control character is repeated escaped, so it cannot act on the terminal.
+  EXPECT_NE(Run("tab\there", true).err.find("'\\t' at byte 4"), std::string::npos);
+  const std::string csi = Run("x\xC2\x9B"
+                              "31m",
+                              true)
+                              .err;
+  EXPECT_EQ(csi.find("\xC2\x9B"), std::string::npos) << csi;
+  EXPECT_NE(csi.find("at byte 2"), std::string::npos) << csi;
   // An over-long g and a lone surrogate are not UTF-8, not characters the
   // dictionary lacks.
   for (const char* text : {"\xC1\xA7"

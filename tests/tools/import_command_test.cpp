@@ -25,12 +25,18 @@ struct Outcome {
 
 class ImportCommand : public ::testing::Test {
  protected:
+  // Without a named root the dictionary goes into the user's own folder:
+  // by default, under a home of the scratch folder.
   Outcome Run(const std::vector<std::string>& args, const std::string& input = "",
-              const char* environment_root = nullptr,
-              const fs::path& executable = "/nowhere/bin/szotar-import") {
+              const char* environment_root = nullptr) {
+    const std::string home = (scratch_.path() / "home").string();
+    return Run(args, input, {environment_root, nullptr, nullptr, home.c_str()});
+  }
+  Outcome Run(const std::vector<std::string>& args, const std::string& input,
+              const LocationEnvironment& environment) {
     std::istringstream in(input);
     std::ostringstream out, err;
-    const int status = RunImport(args, environment_root, executable, in, out, err);
+    const int status = RunImport(args, environment, in, out, err);
     return {status, out.str(), err.str()};
   }
   std::string Source(const std::string& name, const std::string& text) {
@@ -142,20 +148,48 @@ TEST_F(ImportCommand, FindsTheRootAsTheProgramDoes) {
   ASSERT_EQ(Run({source}, "", from_environment.c_str()).status, kImported);
   EXPECT_TRUE(fs::exists(from_environment / "szotar" / "nemet" / "h01.txt"));
 
-  const fs::path executable = scratch_.path() / "prefix" / "bin" / "szotar-import";
-  ASSERT_EQ(Run({source}, "", "", executable).status, kImported);
-  EXPECT_TRUE(fs::exists(scratch_.path() / "prefix" / "share" / "szotar" / "nemet" / "h01.txt"));
-
   ASSERT_EQ(Run({"--root", Root().string(), source}, "", from_environment.c_str()).status,
             kImported);
   EXPECT_TRUE(fs::exists(Nemet() / "h01.txt"));
+}
+
+// Without --root and $SZOTAR_ROOT the import writes the user's own
+// dictionary, where szotar looks first, and never the installed one.
+TEST_F(ImportCommand, WritesTheUsersOwnDictionaryByDefault) {
+  const auto source = Source("s.txt", "Haus (s)\tház\n");
+  const std::string home = (scratch_.path() / "home").string();
+  const std::string data_home = (scratch_.path() / "data").string();
+  struct Case {
+    const char* what;
+    LocationEnvironment environment;
+    fs::path expected_root;
+  } cases[] = {
+      {"home", {"", nullptr, nullptr, home.c_str()}, fs::path(home) / ".local/share"},
+      {"XDG_DATA_HOME", {nullptr, data_home.c_str(), nullptr, home.c_str()}, data_home},
+      {"relative XDG_DATA_HOME",
+       {nullptr, "rel", nullptr, home.c_str()},
+       fs::path(home) / ".local/share"},
+  };
+  for (const Case& c : cases) {
+    const Outcome run = Run({source}, "", c.environment);
+    ASSERT_EQ(run.status, kImported) << c.what << ": " << run.err;
+    EXPECT_EQ(ReadBytes(c.expected_root / "szotar" / "nemet" / "h01.txt"), "Haus (s)  h\xA0z\r\n")
+        << c.what;
+    EXPECT_NE(run.out.find((c.expected_root / "szotar" / "nemet").string()), std::string::npos)
+        << c.what << ": " << run.out;
+  }
+  const Outcome homeless = Run({source}, "", LocationEnvironment{});
+  EXPECT_EQ(homeless.status, kUsage);
+  EXPECT_NE(homeless.err.find("--root"), std::string::npos) << homeless.err;
 }
 
 TEST_F(ImportCommand, RejectsAWrongCommandLine) {
   for (const std::vector<std::string>& args : {std::vector<std::string>{},
                                                {"--root", Root().string()},
                                                {"--root"},
-                                               {"--frobnicate", "x.txt"}}) {
+                                               {"--frobnicate", "x.txt"},
+                                               {"--root=", "x.txt"},
+                                               {"--root", "", "x.txt"}}) {
     const Outcome run = Run(args);
     EXPECT_EQ(run.status, kUsage) << (args.empty() ? "" : args[0]);
     EXPECT_FALSE(run.err.empty());
@@ -163,10 +197,54 @@ TEST_F(ImportCommand, RejectsAWrongCommandLine) {
   EXPECT_FALSE(fs::exists(Root()));
 }
 
+// GNU style, as szotar: one line naming the fault and the pointer to --help.
+TEST_F(ImportCommand, NamesTheFaultOfAWrongCommandLine) {
+  const auto source = Source("s.txt", "Haus (s)\tház\n");
+  struct Case {
+    std::vector<std::string> args;
+    const char* first_line;
+  } cases[] = {
+      {{"--frobnicate", source}, "szotar-import: unrecognized option '--frobnicate'"},
+      {{"-q\x1b", source}, "szotar-import: invalid option -- 'q'"},
+      {{source, "--root"}, "szotar-import: option '--root' requires an argument"},
+      {{"--root=", source}, "szotar-import: the folder given to --root is empty"},
+      {{}, "szotar-import: no source file given"},
+      {{"--root", Root().string()}, "szotar-import: no source file given"},
+  };
+  for (const Case& c : cases) {
+    const Outcome run = Run(c.args);
+    EXPECT_EQ(run.status, kUsage) << c.first_line;
+    EXPECT_EQ(run.err, std::string(c.first_line) + "\nTry 'szotar-import --help'.\n");
+    EXPECT_EQ(run.out, "");
+  }
+}
+
+TEST_F(ImportCommand, TakesGnuFormsOfTheCommandLine) {
+  const auto source = Source("s.txt", "Haus (s)\tház\n");
+  // After "--" a name like an option is a file's.
+  const Outcome after_dashes = Run({"--root=" + Root().string(), "--", "--version"});
+  EXPECT_EQ(after_dashes.status, kRefused);
+  EXPECT_NE(after_dashes.err.find("cannot read --version"), std::string::npos) << after_dashes.err;
+  // Options after the files, "--root=DIR" and "--root DIR".
+  ASSERT_EQ(Run({source, "--root", Root().string()}).status, kImported);
+  EXPECT_EQ(ReadBytes(Nemet() / "h01.txt"), "Haus (s)  h\xA0z\r\n");
+  fs::remove_all(Root());
+  ASSERT_EQ(Run({"--root=" + Root().string(), source}).status, kImported);
+  EXPECT_TRUE(fs::exists(Nemet() / "h01.txt"));
+
+  for (const char* version : {"--version", "-V"}) {
+    const Outcome run = Run({version, "--frobnicate"});
+    EXPECT_EQ(run.status, kImported) << version;
+    EXPECT_EQ(run.out, std::string("szotar-import ") + SZOTAR_VERSION + "\n");
+    EXPECT_EQ(run.err, "");
+  }
+}
+
 TEST_F(ImportCommand, HelpExplainsTheSourceFormat) {
   const Outcome run = Run({"--help"});
   EXPECT_EQ(run.status, kImported);
-  for (const char* part : {"UTF-8", "TAB", "two or more blanks", "'#'", "--root DIR"})
+  for (const char* part : {"UTF-8", "TAB", "two or more blanks", "'#'", "--root=DIR",
+                           "-V, --version", "XDG_DATA_HOME"})
     EXPECT_NE(run.out.find(part), std::string::npos) << part;
 }
 

@@ -12,43 +12,54 @@
 #include "import/dictionary_build.h"
 #include "import/directory_swap.h"
 #include "import/source_line.h"
+#include "options/option_parser.h"
 
 namespace szotar::import {
 namespace {
+
+constexpr std::string_view kProgram = "szotar-import";
 
 struct Arguments {
   std::optional<std::filesystem::path> root;
   std::vector<std::string> inputs;
   bool help = false;
+  bool version = false;
 };
 
 std::optional<Arguments> ParseArguments(const std::vector<std::string>& args, std::ostream& err) {
+  using Value = OptionSpec::Value;
+  using Taken = std::optional<std::string>;
   Arguments parsed;
-  bool options_done = false;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    if (options_done || arg == "-" || !arg.starts_with("-")) {
-      parsed.inputs.push_back(arg);
-    } else if (arg == "--") {
-      options_done = true;
-    } else if (arg == "--help" || arg == "-h") {
-      parsed.help = true;
-      return parsed;
-    } else if (arg == "--root") {
-      if (i + 1 >= args.size()) {
-        err << "szotar-import: --root needs a value\n";
-        return std::nullopt;
-      }
-      parsed.root = args[++i];
-    } else if (arg.starts_with("--root=")) {
-      parsed.root = arg.substr(7);
-    } else {
-      err << "szotar-import: unknown option '" << arg << "'\n" << ImportUsageText();
-      return std::nullopt;
-    }
+  const OptionSpec options[] = {
+      {"help", 'h', Value::kNone,
+       [&](const char*) -> Taken {
+         parsed.help = true;
+         return std::nullopt;
+       },
+       true},
+      {"version", 'V', Value::kNone,
+       [&](const char*) -> Taken {
+         parsed.version = true;
+         return std::nullopt;
+       },
+       true},
+      {"root", 0, Value::kRequired,
+       [&](const char* dir) -> Taken {
+         if (*dir == '\0') return std::string("the folder given to --root is empty");
+         parsed.root = dir;
+         return std::nullopt;
+       }},
+  };
+  std::string error;
+  auto operands = ParseOptions(kProgram, args, options, &error);
+  if (!operands) {
+    err << error;
+    return std::nullopt;
   }
+  if (parsed.help || parsed.version) return parsed;
+  parsed.inputs = std::move(operands->operands);
   if (parsed.inputs.empty()) {
-    err << "szotar-import: no source file given\n" << ImportUsageText();
+    err << UsageError(kProgram, "no source file given");
     return std::nullopt;
   }
   return parsed;
@@ -99,12 +110,17 @@ void ParseSource(const std::string& name, std::string_view text, std::vector<Pla
 }  // namespace
 
 std::string ImportUsageText() {
-  return "Usage: szotar-import [--root DIR] FILE...\n"
+  return "Usage: szotar-import [--root=DIR] FILE...\n"
          "\n"
          "Builds the dictionary of szotar from source files and writes its 52 files\n"
-         "a01.txt ... z02.txt into DIR/szotar/nemet/ (DIR as for szotar: --root, else\n"
-         "$SZOTAR_ROOT, else the share folder beside the program's folder). FILE \"-\"\n"
-         "is standard input.\n"
+         "a01.txt ... z02.txt into DIR/szotar/nemet/: DIR is --root, else\n"
+         "$SZOTAR_ROOT, else your own dictionary's, ${XDG_DATA_HOME:-~/.local/share},\n"
+         "which szotar then reads; never the installed dictionary, unless --root\n"
+         "names its root. FILE \"-\" is standard input; \"--\" ends the options.\n"
+         "\n"
+         "  --root=DIR      the dictionary is DIR/szotar/nemet/\n"
+         "  -h, --help      show this help and end\n"
+         "  -V, --version   show the version and end\n"
          "\n"
          "Source files are UTF-8 text with one entry on each line: the German part,\n"
          "then a TAB or two or more blanks, then the Hungarian part, for example\n"
@@ -137,16 +153,21 @@ std::string ImportUsageText() {
          "command line.\n";
 }
 
-int RunImport(const std::vector<std::string>& args, const char* environment_root,
-              const std::filesystem::path& executable, std::istream& in, std::ostream& out,
-              std::ostream& err) {
+int RunImport(const std::vector<std::string>& args, const LocationEnvironment& environment,
+              std::istream& in, std::ostream& out, std::ostream& err) {
   const auto arguments = ParseArguments(args, err);
   if (!arguments) return kUsage;
-  if (arguments->help) {
-    out << ImportUsageText();
+  if (arguments->help || arguments->version) {
+    out << (arguments->help ? ImportUsageText()
+                            : std::string(kProgram) + " " + SZOTAR_VERSION + "\n");
     return kImported;
   }
-  const auto target = DataDirectory(ResolveRoot(arguments->root, environment_root, executable));
+  const auto root = ImportRoot(arguments->root, environment);
+  if (!root) {
+    err << UsageError(kProgram, "no home folder is known; name the dictionary's root with --root");
+    return kUsage;
+  }
+  const auto target = DataDirectory(*root);
 
   std::vector<PlacedEntry> entries;
   int refused = 0;

@@ -1,4 +1,4 @@
-// szotar-import [--root DIR] FILE...: reads dictionary sources (UTF-8, one
+// szotar-import [--root=DIR] FILE...: reads dictionary sources (UTF-8, one
 // entry per line) and writes the 52 dictionary files into DIR/szotar/nemet.
 #pragma once
 
@@ -6,6 +6,8 @@
 #include <iosfwd>
 #include <string>
 #include <vector>
+
+#include "files/data_location.h"
 
 namespace szotar::import {
 
@@ -15,11 +17,9 @@ inline constexpr int kImported = 0, kRefused = 1, kUsage = 2;
 
 std::string ImportUsageText();
 
-// `args` without the program name. DIR is found as the program finds it:
-// --root, else `environment_root` ($SZOTAR_ROOT), else the share folder
-// beside the executable's folder. "-" reads standard input (`in`).
-int RunImport(const std::vector<std::string>& args, const char* environment_root,
-              const std::filesystem::path& executable, std::istream& in, std::ostream& out,
-              std::ostream& err);
+// `args` without the program name. DIR is --root, else $SZOTAR_ROOT, else
+// the user's own root (ImportRoot). "-" reads standard input (`in`).
+int RunImport(const std::vector<std::string>& args, const LocationEnvironment& environment,
+              std::istream& in, std::ostream& out, std::ostream& err);
 
 }  // namespace szotar::import

@@ -16,15 +16,23 @@ enum class ScreenId { Title, Search, Result, Colour, Help, Continue, Quit, Farew
 
 // Names: the values the screens share by name (Query, MatchCount, PageRow,
 // SavedCursorShape, and in ColourSettings TextColour and BackgroundColour)
-// are in CamelCase; the program's own plumbing (console, data_dir, colours)
-// is in lower case.
+// are in CamelCase; the program's own plumbing (console, data_dir,
+// colour_dir, colours) is in lower case.
 struct Program {
-  Program(Console& console_in, std::filesystem::path data_dir_in)
-      : console(console_in), data_dir(std::move(data_dir_in)) {}
+  // szin.txt beside the dictionary.
+  Program(Console& console_in, const std::filesystem::path& data_dir_in)
+      : Program(console_in, data_dir_in, data_dir_in) {}
+  Program(Console& console_in, std::filesystem::path data_dir_in,
+          std::filesystem::path colour_dir_in)
+      : console(console_in),
+        data_dir(std::move(data_dir_in)),
+        colour_dir(std::move(colour_dir_in)) {}
 
   Console& console;
-  // The dictionary directory: the 52 files and szin.txt.
+  // The dictionary directory: the 52 files.
   std::filesystem::path data_dir;
+  // Where szin.txt is: beside the dictionary, or the user's own folder.
+  std::filesystem::path colour_dir;
   ColourSettings colours;
   std::string Query;  // CWI-2, exactly as typed
   // Hits of the current search; 64 bits, so no dictionary can overflow it.

@@ -42,7 +42,7 @@ void DrawColourScreen(Program& program) {
 
 void SaveColourSettings(Program& program) {
   try {
-    SaveColourSettingsFile(program.data_dir, program.colours);
+    SaveColourSettingsFile(program.colour_dir, program.colours);
   } catch (const FileFailure& failure) {
     ReportFileError(program.console, failure);
   }

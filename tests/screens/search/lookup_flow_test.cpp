@@ -99,5 +99,37 @@ TEST(LookupFlow, TypingDuringTheSearchCurtainIsDiscarded) {
   EXPECT_EQ(entered.back(), ScreenId::Quit);
 }
 
+// --no-animation: the same screens and keys, but no pause anywhere; the
+// clock moves only while a screen waits for a key.
+TEST(LookupFlow, WithoutAnimationEveryScreenGoesOnAtOnceAndStillWaitsForKeys) {
+  Harness h;
+  h.console.SetDelaysSkipped(true);
+  h.dictionary.Write("g01.txt", Entries("geben", 19));
+  h.device.Type(1000, "x");  // the title's key
+  h.TypeLine(2000, "geben");
+  h.device.Type(3000, " ");  // at the page break
+  h.device.Type(4000, "n");
+  h.device.Type(5000, "i");
+  EXPECT_EQ(h.RunFrom(ScreenId::Title),
+            (Screens{ScreenId::Title, ScreenId::Search, ScreenId::Result, ScreenId::Continue,
+                     ScreenId::Quit, ScreenId::Farewell}));
+  EXPECT_EQ(h.device.Delays(), std::vector<int>{});
+  EXPECT_EQ(h.device.Now(), 5000);
+
+  // The title stands complete in white from the start, waiting for its key.
+  const auto& title = h.ShownAt(0).grid;
+  EXPECT_EQ(test_support::GridText(title, 28, 10, 24), " N É M E T - M A G Y A R");
+  EXPECT_EQ(test_support::GridText(title, 32, 18, 16), "Verziószám : 3.7");
+  for (int column = 28; column < 52; ++column)
+    EXPECT_EQ(title[CellIndex(column, 10)].colour, 15) << column;
+  // The first page waits for its key, full.
+  const auto& page = h.ShownAt(2999).grid;
+  EXPECT_EQ(test_support::GridText(page, 62, 4, 12), "Össz. 15 szó");
+  EXPECT_EQ(test_support::GridText(page, 3, 24, 8), "geben 15");
+  // The farewell has run to its end: the screen as the program leaves it.
+  EXPECT_TRUE(SamePicture(h.console.grid(), Picture(7, 0)));
+  EXPECT_EQ(h.device.PendingKeys(), 0u);
+}
+
 }  // namespace
 }  // namespace szotar

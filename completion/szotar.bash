@@ -1,0 +1,64 @@
+# bash completion for szotar and szotar-import, installed under both names
+# in share/bash-completion/completions/.
+
+_szotar_complete() {
+  local cur prev words cword
+  if declare -F _init_completion >/dev/null; then
+    _init_completion -s || return
+  else
+    cur=${COMP_WORDS[COMP_CWORD]}
+    prev=${COMP_WORDS[COMP_CWORD - 1]}
+  fi
+
+  local options
+  case $1 in
+    szotar-import | */szotar-import)
+      options='--root= --help --version'
+      ;;
+    *)
+      options='--lookup= --count= --color= --root= --no-animation --help --version'
+      ;;
+  esac
+
+  case $prev in
+    --root)
+      compopt -o filenames 2>/dev/null
+      mapfile -t COMPREPLY < <(compgen -d -- "$cur")
+      return
+      ;;
+    --color)
+      mapfile -t COMPREPLY < <(compgen -W 'auto always never' -- "$cur")
+      return
+      ;;
+    --lookup | --count)
+      return
+      ;;
+  esac
+
+  case $cur in
+    --root=*)
+      compopt -o filenames 2>/dev/null
+      mapfile -t COMPREPLY < <(compgen -d -- "${cur#--root=}")
+      return
+      ;;
+    --color=*)
+      mapfile -t COMPREPLY < <(compgen -W 'auto always never' -- "${cur#--color=}")
+      return
+      ;;
+    -*)
+      mapfile -t COMPREPLY < <(compgen -W "$options" -- "$cur")
+      # No blank after an option that takes its value after "=".
+      [ "${#COMPREPLY[@]}" -eq 1 ] && [[ ${COMPREPLY[0]} == *= ]] && compopt -o nospace 2>/dev/null
+      return
+      ;;
+  esac
+
+  # szotar-import's sources are files.
+  case $1 in
+    szotar-import | */szotar-import)
+      compopt -o filenames 2>/dev/null
+      mapfile -t COMPREPLY < <(compgen -f -- "$cur")
+      ;;
+  esac
+}
+complete -F _szotar_complete szotar szotar-import

@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# The man pages: no complaint from mandoc -Tlint nor from groff -ww, and
+# every option that --help names is described in its page, and every option
+# a page describes outside its marked blocks is one --help names.
+# Usage: man_pages_test.sh BIN_DIR SHARE_DIR
+set -uo pipefail
+bin_dir=${1:?usage: $0 BIN_DIR SHARE_DIR}
+doc_dir=$(cd "$(dirname "$0")/../../doc" && pwd)
+if ! command -v mandoc >/dev/null && ! command -v groff >/dev/null; then
+  echo "neither mandoc nor groff is installed (Debian: mandoc, groff-base), so the pages cannot be checked"
+  exit 77
+fi
+failures=0
+fail() {
+  echo "FAIL: $*"
+  failures=$((failures + 1))
+}
+
+# The long options a text names, as --name.
+long_options() { grep -oE -- '--[a-z][a-z-]*' | sort -u; }
+# The options a page describes: its \-\-name, but not those between the
+# roff comments that mark the blocks of options kept for other builds.
+page_options() {
+  awk '/^\.\\" ---- end of/ { skip = 0; next } /^\.\\" ---- / { skip = 1 } !skip' "$1" |
+    sed 's/\\-/-/g' | long_options
+}
+
+for page in szotar szotar-import; do
+  file=$doc_dir/$page.1
+  if command -v mandoc >/dev/null; then
+    lint=$(mandoc -Tlint -W style "$file" 2>&1)
+    [ -z "$lint" ] || fail "mandoc -Tlint $page.1: $lint"
+  fi
+  if command -v groff >/dev/null; then
+    lint=$(groff -ww -t -man -Tutf8 -z "$file" 2>&1)
+    [ -z "$lint" ] || fail "groff -ww $page.1: $lint"
+  fi
+  help_options=$("$bin_dir/$page" --help | long_options)
+  described=$(sed 's/\\-/-/g' "$file" | long_options)
+  for option in $help_options; do
+    grep -qxF -- "$option" <<<"$described" || fail "$page.1 does not describe $option"
+  done
+  for option in $(page_options "$file"); do
+    grep -qxF -- "$option" <<<"$help_options" || fail "$page.1 describes $option, which --help lacks"
+  done
+  for section in NAME SYNOPSIS DESCRIPTION OPTIONS "EXIT STATUS" EXAMPLES; do
+    grep -qx "\.SH \"\?$section\"\?" "$file" || fail "$page.1 has no $section section"
+  done
+done
+for section in "SCREENS AND KEYS" FILES ENVIRONMENT "FILE ERRORS"; do
+  grep -qx "\.SH $section" "$doc_dir/szotar.1" || fail "szotar.1 has no $section section"
+done
+grep -qx '\.SH "\?SOURCE FORMAT"\?' "$doc_dir/szotar-import.1" || fail "szotar-import.1 has no SOURCE FORMAT"
+
+if [ "$failures" -eq 0 ]; then
+  echo "all checks passed"
+  exit 0
+fi
+echo "$failures check(s) failed"
+exit 1
