@@ -28,6 +28,7 @@ std::optional<std::string> FixedForm(char32_t c) {
     case U'\u201A':  // ‚
     case U'\u201B':  // ‛
     case U'\u2032':  // ′
+    case U'\u00B4':  // ´
       return "'";
     default:
       return std::nullopt;

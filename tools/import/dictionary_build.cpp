@@ -1,7 +1,6 @@
 #include "import/dictionary_build.h"
 
 #include <algorithm>
-#include <numeric>
 #include <stdexcept>
 
 #include "dictionary/dictionary.h"
@@ -96,10 +95,27 @@ std::string EntryStore::Where(std::size_t i) const {
 
 BuiltDictionary BuildDictionary(const EntryStore& store) {
   BuiltDictionary built;
+  // The first bytes of each key beside it, compared as a number before the
+  // whole entries are.
+  struct Sorted {
+    std::uint64_t prefix;
+    std::uint32_t entry;
+  };
+  std::vector<Sorted> sorted(store.size());
+  for (std::uint32_t e = 0; e < store.size(); ++e) {
+    std::uint64_t prefix = 0;
+    const std::string_view key = store.Key(e);
+    for (std::size_t i = 0; i < 8; ++i)
+      prefix = (prefix << 8) | (i < key.size() ? static_cast<unsigned char>(key[i]) : 0u);
+    sorted[e] = {prefix, e};
+  }
+  std::stable_sort(sorted.begin(), sorted.end(), [&](const Sorted& a, const Sorted& b) {
+    if (a.prefix != b.prefix) return a.prefix < b.prefix;
+    return Compare(store, a.entry, b.entry) < 0;
+  });
   std::vector<std::uint32_t> order(store.size());
-  std::iota(order.begin(), order.end(), 0u);
-  std::stable_sort(order.begin(), order.end(),
-                   [&](std::uint32_t a, std::uint32_t b) { return Compare(store, a, b) < 0; });
+  for (std::size_t i = 0; i < sorted.size(); ++i) order[i] = sorted[i].entry;
+  sorted = {};
 
   std::array<std::vector<std::uint32_t>, 26> by_letter;
   std::size_t widest = 0;

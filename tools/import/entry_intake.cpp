@@ -108,13 +108,18 @@ void EntryIntake::TakeArticle(const Article& article, int line) {
       senses.push_back(std::move(*cwi));
   }
   if (senses.empty() && article.senses.empty()) {
-    Fault(line, 0, "\"" + headword + "\" has no translation");
+    // Nothing to write: an article of cross-references or examples only.
+    report_.Warn(WarningKind::kNoTranslation, Where(line),
+                 [&] { return "\"" + headword + "\" has no translation; passed over"; });
     return;
   }
   if (!replaced.empty())
     report_.Warn(WarningKind::kTransliterated, Where(line),
                  [&] { return "transliterated " + replaced; });
-  const std::size_t room = kResultRowWidth - std::min(kResultRowWidth, german->size() + kGap);
+  // Room for the meanings when the Hungarian parts start at the widest
+  // column a dictionary can have, so that the line fits there too.
+  const std::size_t start = std::max(german->size(), kWidestAlignedGerman) + kGap;
+  const std::size_t room = kResultRowWidth - std::min(kResultRowWidth, start);
   std::string joined;
   for (const std::string& sense : senses) {
     if (!joined.empty() && joined.size() + 3 + sense.size() > room) {

@@ -21,6 +21,8 @@ std::string DescribeCount(WarningKind kind, std::size_t n) {
       return Counted(n, "line", "lines") + " longer than a result row (cut on screen)";
     case WarningKind::kRepeat:
       return Counted(n, "repeated entry", "repeated entries") + " (written once)";
+    case WarningKind::kNoTranslation:
+      return Counted(n, "headword", "headwords") + " without a translation (passed over)";
   }
   return {};
 }

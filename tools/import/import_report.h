@@ -10,8 +10,8 @@
 
 namespace szotar::import {
 
-enum class WarningKind { kLeftOut, kTransliterated, kLongLine, kRepeat };
-inline constexpr std::size_t kWarningKinds = 4;
+enum class WarningKind { kLeftOut, kTransliterated, kLongLine, kRepeat, kNoTranslation };
+inline constexpr std::size_t kWarningKinds = 5;
 // Warnings shown one by one; the rest are only counted.
 inline constexpr std::size_t kWarningsShown = 20;
 

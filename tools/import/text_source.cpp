@@ -24,8 +24,12 @@ void ReadSource(const std::string& name, SourceFormat format, std::istream& in,
       return ReadTextSource(name, false, in, intake);
     case SourceFormat::kTsv:
       return ReadTextSource(name, true, in, intake);
-    default:
-      throw SourceFailure("this format is not read yet");
+    case SourceFormat::kDictd:
+      return ReadDictdSource(name, intake);
+    case SourceFormat::kStarDict:
+      return ReadStarDictSource(name, intake);
+    case SourceFormat::kTei:
+      return ReadTeiSource(name, in, intake);
   }
 }
 
