@@ -30,6 +30,10 @@ std::size_t HungarianStart(std::size_t german, std::size_t hungarian, std::size_
 void LayOutFile(const EntryStore& store, const std::vector<std::uint32_t>& entries, int index,
                 BuiltDictionary& built) {
   std::string& out = built.files[index];
+  std::size_t size = 0;
+  for (const std::uint32_t e : entries)
+    size += kResultRowWidth + store.Hungarian(e).size() + 2;  // enough for any padding
+  out.reserve(size);
   for (const std::uint32_t e : entries) {
     const std::string_view german = store.German(e), hungarian = store.Hungarian(e);
     const std::size_t start = HungarianStart(german.size(), hungarian.size(), built.column - 1);
@@ -109,9 +113,11 @@ BuiltDictionary BuildDictionary(const EntryStore& store) {
       prefix = (prefix << 8) | (i < key.size() ? static_cast<unsigned char>(key[i]) : 0u);
     sorted[e] = {prefix, e};
   }
-  std::stable_sort(sorted.begin(), sorted.end(), [&](const Sorted& a, const Sorted& b) {
+  // Equal entries keep their source order: the entry number breaks the tie.
+  std::sort(sorted.begin(), sorted.end(), [&](const Sorted& a, const Sorted& b) {
     if (a.prefix != b.prefix) return a.prefix < b.prefix;
-    return Compare(store, a.entry, b.entry) < 0;
+    const int order = Compare(store, a.entry, b.entry);
+    return order != 0 ? order < 0 : a.entry < b.entry;
   });
   std::vector<std::uint32_t> order(store.size());
   for (std::size_t i = 0; i < sorted.size(); ++i) order[i] = sorted[i].entry;
