@@ -10,10 +10,11 @@ _szotar_complete() {
     prev=${COMP_WORDS[COMP_CWORD - 1]}
   fi
 
-  local options
+  local options formats
   case $1 in
     szotar-import | */szotar-import)
-      options='--root= --help --version'
+      formats='text tsv dictd stardict tei'
+      options='--root= --format= --transliterate --skip-bad --add --quiet --help --version'
       ;;
     *)
       options='--lookup= --count= --color= --root= --no-animation --help --version'
@@ -30,6 +31,10 @@ _szotar_complete() {
       mapfile -t COMPREPLY < <(compgen -W 'auto always never' -- "$cur")
       return
       ;;
+    --format)
+      mapfile -t COMPREPLY < <(compgen -W "$formats" -- "$cur")
+      return
+      ;;
     --lookup | --count)
       return
       ;;
@@ -43,6 +48,10 @@ _szotar_complete() {
       ;;
     --color=*)
       mapfile -t COMPREPLY < <(compgen -W 'auto always never' -- "${cur#--color=}")
+      return
+      ;;
+    --format=*)
+      mapfile -t COMPREPLY < <(compgen -W "$formats" -- "${cur#--format=}")
       return
       ;;
     -*)

@@ -87,6 +87,13 @@ check_eq "the user's colours created with the defaults" \
 send_keys -l Haus
 send_keys Enter
 wait_until "a hit for Haus" 10 screen_has "Haus (s)"
+# A dictionary with more than a page of hits stops at the page break: Esc
+# ends the search there.
+question_or_page_break() {
+  screen_has "DOLGOZUNK MÉG (I/N) ?..." || screen_has "KÉREM, ÜSSÖN LE EGY KARAKTERT"
+}
+wait_until "the continue question or a page break" 15 question_or_page_break
+screen_has "DOLGOZUNK MÉG (I/N) ?..." || send_keys Escape
 wait_until "the continue question" 15 screen_has "DOLGOZUNK MÉG (I/N) ?..."
 send_keys i
 wait_until "the search prompt after the search" 10 screen_has "$PROMPT"

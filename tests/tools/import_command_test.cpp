@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "dictionary/dictionary.h"
-#include "support/temp_dir.h"
+#include "tools/import_fixture.h"
 
 namespace szotar::import {
 namespace {
@@ -14,50 +14,7 @@ namespace {
 namespace fs = std::filesystem;
 using test_support::NamesIn;
 using test_support::ReadBytes;
-using test_support::TempDir;
 using test_support::WriteBytes;
-
-struct Outcome {
-  int status;
-  std::string out;
-  std::string err;
-};
-
-class ImportCommand : public ::testing::Test {
- protected:
-  // Without a named root the dictionary goes into the user's own folder:
-  // by default, under a home of the scratch folder.
-  Outcome Run(const std::vector<std::string>& args, const std::string& input = "",
-              const char* environment_root = nullptr) {
-    const std::string home = (scratch_.path() / "home").string();
-    return Run(args, input, {environment_root, nullptr, nullptr, home.c_str()});
-  }
-  Outcome Run(const std::vector<std::string>& args, const std::string& input,
-              const LocationEnvironment& environment) {
-    std::istringstream in(input);
-    std::ostringstream out, err;
-    const int status = RunImport(args, environment, in, out, err);
-    return {status, out.str(), err.str()};
-  }
-  std::string Source(const std::string& name, const std::string& text) {
-    scratch_.Write(name, text);
-    return (scratch_.path() / name).string();
-  }
-  fs::path Root() const { return scratch_.path() / "root"; }
-  fs::path Nemet() const { return Root() / "szotar" / "nemet"; }
-
-  // Every file under the dictionary's parent folder, with its bytes.
-  std::map<std::string, std::string> Snapshot() const {
-    std::map<std::string, std::string> files;
-    std::error_code ec;
-    for (const auto& item : fs::recursive_directory_iterator(Root() / "szotar", ec))
-      files[fs::relative(item.path(), Root()).string()] =
-          item.is_regular_file() ? ReadBytes(item.path()) : "<dir>";
-    return files;
-  }
-
-  TempDir scratch_;
-};
 
 std::set<std::string> AllDictionaryNames() {
   std::set<std::string> names;
@@ -205,7 +162,7 @@ TEST_F(ImportCommand, NamesTheFaultOfAWrongCommandLine) {
     const char* first_line;
   } cases[] = {
       {{"--frobnicate", source}, "szotar-import: unrecognized option '--frobnicate'"},
-      {{"-q\x1b", source}, "szotar-import: invalid option -- 'q'"},
+      {{"-q\x1b", source}, "szotar-import: invalid option -- '\\e'"},
       {{source, "--root"}, "szotar-import: option '--root' requires an argument"},
       {{"--root=", source}, "szotar-import: the folder given to --root is empty"},
       {{}, "szotar-import: no source file given"},

@@ -1,12 +1,16 @@
 #include "import/directory_swap.h"
 
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <system_error>
+#include <vector>
 
 #include "dictionary/dictionary.h"
 
@@ -14,13 +18,18 @@ namespace szotar::import {
 namespace fs = std::filesystem;
 namespace {
 
+constexpr const char* kStaging = ".new-";
+
 std::string Reason(const fs::path& path, int error) {
   return path.string() + ": " + std::strerror(error);
 }
 
-std::optional<std::string> WriteFile(const fs::path& path, const std::string& content) {
+std::optional<std::string> WriteFile(const fs::path& path, const std::string& content,
+                                     const fs::path& old) {
   std::FILE* file = std::fopen(path.c_str(), "wb");
   if (file == nullptr) return Reason(path, errno);
+  struct stat info {};
+  if (stat(old.c_str(), &info) == 0) fchmod(fileno(file), info.st_mode & 07777);  // keep its mode
   const bool written = std::fwrite(content.data(), 1, content.size(), file) == content.size() &&
                        std::fflush(file) == 0 && fsync(fileno(file)) == 0;
   const int error = errno;
@@ -28,86 +37,127 @@ std::optional<std::string> WriteFile(const fs::path& path, const std::string& co
   return std::nullopt;
 }
 
-bool IsDictionaryFileName(const std::string& name) {
-  for (int i = 0; i < kDictionaryFiles; ++i)
-    if (name == DictionaryFileName(i)) return true;
-  return false;
+// "nemet.new-PID-N" (and "nemet.old-PID-N" of earlier versions): the PID,
+// or 0 when `name` is no staging name of `base`.
+pid_t StagingOwner(const std::string& name, const std::string& base) {
+  for (const char* kind : {".new-", ".old-"}) {
+    const std::string prefix = base + kind;
+    if (!name.starts_with(prefix)) continue;
+    const char* first = name.data() + prefix.size();
+    const char* last = name.data() + name.size();
+    pid_t pid = 0;
+    const auto [end, error] = std::from_chars(first, last, pid);
+    if (error != std::errc() || end == last || *end != '-' || pid <= 0) return 0;
+    unsigned attempt = 0;
+    const auto [tail, tail_error] = std::from_chars(end + 1, last, attempt);
+    if (tail_error != std::errc() || tail != last) return 0;
+    return pid;
+  }
+  return 0;
 }
 
-// A name beside `target` that nothing else uses.
-fs::path SiblingName(const fs::path& target, const char* purpose) {
+// Staging directories of imports that were killed: their process is gone.
+void RemoveStaleStaging(const fs::path& dir) {
+  std::error_code ec;
+  const std::string base = dir.filename().string();
+  for (const auto& item : fs::directory_iterator(dir.parent_path(), ec)) {
+    const pid_t owner = StagingOwner(item.path().filename().string(), base);
+    if (owner == 0 || owner == getpid()) continue;
+    if (kill(owner, 0) == 0 || errno != ESRCH) continue;
+    std::error_code ignored;
+    if (fs::is_directory(fs::symlink_status(item.path(), ignored)))
+      fs::remove_all(item.path(), ignored);
+  }
+}
+
+fs::path StagingName(const fs::path& dir) {
   for (int attempt = 0;; ++attempt) {
-    fs::path candidate = target;
-    std::string suffix = ".";
-    suffix += purpose;
-    suffix += '-';
-    suffix += std::to_string(getpid());
-    suffix += '-';
-    suffix += std::to_string(attempt);
-    candidate += suffix;
+    fs::path candidate = dir;
+    candidate += kStaging + std::to_string(getpid()) + "-" + std::to_string(attempt);
     std::error_code ec;
     if (!fs::exists(fs::symlink_status(candidate, ec))) return candidate;
   }
 }
 
-std::optional<std::string> FillNewDirectory(const fs::path& fresh, const fs::path& target,
-                                            const std::array<std::string, 52>& files) {
-  std::error_code ec;
-  if (!fs::create_directory(fresh, ec)) return Reason(fresh, ec ? ec.value() : EEXIST);
-  for (int i = 0; i < kDictionaryFiles; ++i)
-    if (auto failure = WriteFile(fresh / DictionaryFileName(i), files[i])) return failure;
-  if (!fs::exists(target, ec)) return std::nullopt;
-  for (const auto& item : fs::directory_iterator(target, ec)) {
-    const std::string name = item.path().filename().string();
-    if (IsDictionaryFileName(name)) continue;
-    fs::copy(item.path(), fresh / name,
-             fs::copy_options::recursive | fs::copy_options::copy_symlinks, ec);
-    if (ec) return Reason(item.path(), ec.value());
+// Puts `from` in the place of `to`; afterwards `from` holds the old file if
+// there was one and the system can exchange the two, so it can be put back.
+enum class Swapped { kExchanged, kNew, kReplaced };
+std::optional<Swapped> SwapFile(const fs::path& from, const fs::path& to, int& error) {
+#ifdef RENAME_EXCHANGE
+  if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_EXCHANGE) == 0)
+    return Swapped::kExchanged;
+  if (errno != ENOENT && errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) {
+    error = errno;
+    return std::nullopt;
   }
-  if (ec) return Reason(target, ec.value());
-  return std::nullopt;
+#endif
+  std::error_code ec;
+  const bool existed = fs::exists(fs::symlink_status(to, ec));
+  if (std::rename(from.c_str(), to.c_str()) != 0) {
+    error = errno;
+    return std::nullopt;
+  }
+  return existed ? Swapped::kReplaced : Swapped::kNew;
 }
 
-// Swaps the two directories in one step where the system can; otherwise
-// moves the old one aside first, and back again if the new one cannot
-// follow. Afterwards `fresh` names the old directory, if there was one.
-std::optional<std::string> MoveIntoPlace(const fs::path& fresh, const fs::path& target,
-                                         bool target_exists) {
-  if (!target_exists) {
-    if (std::rename(fresh.c_str(), target.c_str()) != 0) return Reason(target, errno);
-    return std::nullopt;
-  }
-#ifdef RENAME_EXCHANGE
-  if (renameat2(AT_FDCWD, fresh.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) == 0)
-    return std::nullopt;
-  if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) return Reason(target, errno);
-#endif
-  const fs::path aside = SiblingName(target, "old");
-  if (std::rename(target.c_str(), aside.c_str()) != 0) return Reason(target, errno);
-  if (std::rename(fresh.c_str(), target.c_str()) != 0) {
-    const int error = errno;
-    std::rename(aside.c_str(), target.c_str());
-    return Reason(target, error);
-  }
-  std::rename(aside.c_str(), fresh.c_str());
-  return std::nullopt;
+void SyncDirectory(const fs::path& dir) {
+  const int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY);
+  if (fd < 0) return;
+  fsync(fd);
+  close(fd);
 }
 
 }  // namespace
 
-std::optional<std::string> ReplaceDictionaryDirectory(const fs::path& target,
-                                                      const std::array<std::string, 52>& files) {
+fs::path ResolvedDictionaryDirectory(const fs::path& target) {
   std::error_code ec;
-  const auto status = fs::status(target, ec);
-  const bool target_exists = fs::exists(status);
-  if (target_exists && !fs::is_directory(status)) return target.string() + ": not a directory";
-  fs::create_directories(target.parent_path(), ec);
-  if (ec) return Reason(target.parent_path(), ec.value());
+  if (!fs::is_symlink(fs::symlink_status(target, ec))) return target;
+  const fs::path resolved = fs::weakly_canonical(target, ec);
+  return ec ? target : resolved;
+}
 
-  const fs::path fresh = SiblingName(target, "new");
-  auto failure = FillNewDirectory(fresh, target, files);
-  if (!failure) failure = MoveIntoPlace(fresh, target, target_exists);
-  fs::remove_all(fresh, ec);
+std::optional<std::string> ReplaceDictionaryFiles(const fs::path& target,
+                                                  const std::array<std::string, 52>& files,
+                                                  const std::function<void()>& before_swap) {
+  const fs::path dir = ResolvedDictionaryDirectory(target);
+  std::error_code ec;
+  const auto status = fs::status(dir, ec);
+  if (fs::exists(status) && !fs::is_directory(status)) return dir.string() + ": not a directory";
+  if (!fs::exists(status)) {
+    fs::create_directories(dir, ec);
+    if (ec) return Reason(dir, ec.value());
+  }
+  RemoveStaleStaging(dir);
+  if (dir != target) RemoveStaleStaging(target);
+
+  const fs::path staging = StagingName(dir);
+  if (!fs::create_directory(staging, ec)) return Reason(staging, ec ? ec.value() : EEXIST);
+  std::optional<std::string> failure;
+  for (int i = 0; i < kDictionaryFiles && !failure; ++i)
+    failure = WriteFile(staging / DictionaryFileName(i), files[i], dir / DictionaryFileName(i));
+  if (!failure && before_swap) before_swap();
+
+  // Each file in its place; on a failure the ones already swapped go back.
+  std::vector<std::pair<int, Swapped>> done;
+  for (int i = 0; i < kDictionaryFiles && !failure; ++i) {
+    const fs::path from = staging / DictionaryFileName(i), to = dir / DictionaryFileName(i);
+    int error = 0;
+    const auto swapped = SwapFile(from, to, error);
+    if (swapped)
+      done.emplace_back(i, *swapped);
+    else
+      failure = Reason(to, error);
+  }
+  if (failure) {
+    for (const auto& [i, swapped] : done) {
+      const fs::path from = staging / DictionaryFileName(i), to = dir / DictionaryFileName(i);
+      int error = 0;
+      if (swapped == Swapped::kExchanged) SwapFile(from, to, error);
+      if (swapped == Swapped::kNew) std::rename(to.c_str(), from.c_str());
+    }
+  }
+  SyncDirectory(dir);
+  fs::remove_all(staging, ec);
   return failure;
 }
 

@@ -1,20 +1,30 @@
-// Puts a new set of dictionary files in place as a whole: they are written
-// into a fresh directory beside the target, which then takes the target's
-// place in one rename. On any failure the target stays as it was.
+// Puts a new set of dictionary files in place: they are written into a
+// fresh directory beside the dictionary's, then each takes its old file's
+// place in one rename. Nothing else in the dictionary's directory is touched:
+// szin.txt, which the program may rewrite at any moment, stays the user's.
+// A dictionary directory that is a symbolic link stays one: the files go
+// where it points. On any failure the old files are put back.
 #pragma once
 
 #include <array>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 
 namespace szotar::import {
 
-// Writes `files` (the contents of a01.txt ... z02.txt) as `target`. Files in
-// an old `target` that are not dictionary files (the program's szin.txt
-// with the user's colours) are carried over into the new directory. Returns
-// the reason on failure, after removing whatever it had written.
-std::optional<std::string> ReplaceDictionaryDirectory(const std::filesystem::path& target,
-                                                      const std::array<std::string, 52>& files);
+// Writes `files` (the contents of a01.txt ... z02.txt) into `target`,
+// creating it when missing. Staging directories left by imports that died
+// are removed first. `before_swap` runs when the new files are written and
+// the old ones not yet replaced (the tests act there). Returns the reason on
+// failure.
+std::optional<std::string> ReplaceDictionaryFiles(const std::filesystem::path& target,
+                                                  const std::array<std::string, 52>& files,
+                                                  const std::function<void()>& before_swap = {});
+
+// The directory the dictionary's files are in: `target`, or where it points
+// when it is a symbolic link.
+std::filesystem::path ResolvedDictionaryDirectory(const std::filesystem::path& target);
 
 }  // namespace szotar::import

@@ -1,5 +1,9 @@
 #include "import/german_order.h"
 
+#include <algorithm>
+#include <array>
+#include <cstdint>
+
 #include "charset/charset.h"
 
 namespace szotar::import {
@@ -78,7 +82,64 @@ Folded Fold(char32_t c) {
   }
 }
 
+// 1 + the place of `c` among the code points of CWI-2's codes 128-255 in
+// ascending order, so that the ranks order as the code points do.
+std::uint8_t AccentRank(char32_t c) {
+  static const std::array<char32_t, 128> sorted = [] {
+    std::array<char32_t, 128> points{};
+    for (int code = 128; code < 256; ++code) points[code - 128] = kCwiGlyphs[code];
+    std::sort(points.begin(), points.end());
+    return points;
+  }();
+  return static_cast<std::uint8_t>(
+      1 + (std::lower_bound(sorted.begin(), sorted.end(), c) - sorted.begin()));
+}
+
+char32_t CodePoint(char byte) { return kCwiGlyphs[static_cast<unsigned char>(byte)]; }
+
 }  // namespace
+
+void AppendCompactSortKey(std::string_view german_cwi, std::string& key) {
+  std::string letters, accents, cases;
+  bool pending_break = false;
+  for (const char byte : german_cwi) {
+    const char32_t c = CodePoint(byte);
+    const Folded folded = Fold(c);
+    if (folded.base.empty()) {
+      pending_break = !letters.empty();
+      continue;
+    }
+    if (pending_break) {
+      letters += static_cast<char>(kWordBreak);
+      accents += '\0';
+      cases += '\0';
+      pending_break = false;
+    }
+    for (const char32_t letter : folded.base) {
+      letters += static_cast<char>(letter);
+      accents += static_cast<char>(c < 0x80 ? 0 : AccentRank(c));
+      cases += folded.capital ? '\1' : '\0';
+    }
+  }
+  key += letters;
+  key += '\0';  // below every letter: a shorter word sorts first
+  key += accents;
+  key += cases;
+}
+
+char FileLetterOfKey(std::string_view key) {
+  if (key.empty() || key[0] < 'a' || key[0] > 'z') return 'a';
+  return key[0];
+}
+
+int CompareGermanText(std::string_view a_cwi, std::string_view b_cwi) {
+  const std::size_t common = std::min(a_cwi.size(), b_cwi.size());
+  for (std::size_t i = 0; i < common; ++i) {
+    const char32_t a = CodePoint(a_cwi[i]), b = CodePoint(b_cwi[i]);
+    if (a != b) return a < b ? -1 : 1;
+  }
+  return a_cwi.size() == b_cwi.size() ? 0 : (a_cwi.size() < b_cwi.size() ? -1 : 1);
+}
 
 GermanSortKey MakeGermanSortKey(std::string_view german_utf8) {
   GermanSortKey key;

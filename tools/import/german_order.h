@@ -28,4 +28,17 @@ GermanSortKey MakeGermanSortKey(std::string_view german_utf8);
 // the file read first, where digits also sort before every letter.
 char FileLetter(std::string_view german_utf8);
 
+// The same order as a compact byte string, built from the CWI-2 German part
+// and compared with memcmp: the folded letters, a 0, one byte per letter for
+// its accent (the rank of the accented original among the CWI-2 letters) and
+// one for its case. Ties are broken by the German text itself
+// (CompareGermanText) and then by the Hungarian part.
+void AppendCompactSortKey(std::string_view german_cwi, std::string& key);
+
+// The file letter of a compact key, as FileLetter gives it.
+char FileLetterOfKey(std::string_view key);
+
+// Orders two CWI-2 texts as their UTF-8 forms order: by code point.
+int CompareGermanText(std::string_view a_cwi, std::string_view b_cwi);
+
 }  // namespace szotar::import

@@ -1,17 +1,20 @@
 #include "import/import_command.h"
 
-#include <cerrno>
-#include <cstring>
-#include <fstream>
 #include <iostream>
-#include <iterator>
+#include <new>
 #include <optional>
-#include <sstream>
 
 #include "files/data_location.h"
+#include "files/printable.h"
+#include "import/cwi_conversion.h"
 #include "import/dictionary_build.h"
 #include "import/directory_swap.h"
-#include "import/source_line.h"
+#include "import/entry_intake.h"
+#include "import/existing_dictionary.h"
+#include "import/import_options.h"
+#include "import/import_report.h"
+#include "import/source_formats.h"
+#include "import/source_reader.h"
 #include "options/option_parser.h"
 
 namespace szotar::import {
@@ -22,6 +25,7 @@ constexpr std::string_view kProgram = "szotar-import";
 struct Arguments {
   std::optional<std::filesystem::path> root;
   std::vector<std::string> inputs;
+  ImportOptions options;
   bool help = false;
   bool version = false;
 };
@@ -30,6 +34,16 @@ std::optional<Arguments> ParseArguments(const std::vector<std::string>& args, st
   using Value = OptionSpec::Value;
   using Taken = std::optional<std::string>;
   Arguments parsed;
+  // The options that shape the import are handed to SetImportOption.
+  const auto import_option = [&](const char* name) {
+    return [&parsed, name](const char* value) -> Taken {
+      const auto problem =
+          SetImportOption(name, value ? std::optional<std::string_view>(value) : std::nullopt,
+                          parsed.options);
+      if (problem && !problem->empty()) return *problem;
+      return std::nullopt;
+    };
+  };
   const OptionSpec options[] = {
       {"help", 'h', Value::kNone,
        [&](const char*) -> Taken {
@@ -49,6 +63,11 @@ std::optional<Arguments> ParseArguments(const std::vector<std::string>& args, st
          parsed.root = dir;
          return std::nullopt;
        }},
+      {"format", 0, Value::kRequired, import_option("--format")},
+      {"transliterate", 0, Value::kNone, import_option("--transliterate")},
+      {"skip-bad", 0, Value::kNone, import_option("--skip-bad")},
+      {"quiet", 'q', Value::kNone, import_option("--quiet")},
+      {"add", 0, Value::kNone, import_option("--add")},
   };
   std::string error;
   auto operands = ParseOptions(kProgram, args, options, &error);
@@ -65,72 +84,102 @@ std::optional<Arguments> ParseArguments(const std::vector<std::string>& args, st
   return parsed;
 }
 
-std::optional<std::string> ReadWhole(const std::string& name, std::istream& in, std::ostream& err) {
-  if (name == "-") return std::string(std::istreambuf_iterator<char>(in), {});
-  std::error_code ec;
-  if (std::filesystem::is_directory(name, ec)) {
-    err << "szotar-import: " << name << " is a directory; nothing written\n";
-    return std::nullopt;
-  }
-  std::ifstream file(name, std::ios::binary);
-  if (!file) {
-    err << "szotar-import: cannot read " << name << ": " << std::strerror(errno)
-        << "; nothing written\n";
-    return std::nullopt;
-  }
-  std::ostringstream text;
-  text << file.rdbuf();
-  if (file.bad()) {
-    err << "szotar-import: cannot read " << name << "; nothing written\n";
-    return std::nullopt;
-  }
-  return text.str();
-}
-
-// Parses every line of one source; refusals go to `err` and are counted.
-void ParseSource(const std::string& name, std::string_view text, std::vector<PlacedEntry>& entries,
-                 int& refused, std::ostream& err) {
-  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);  // a byte order mark
-  int number = 0;
-  while (!text.empty()) {
-    const auto end = text.find('\n');
-    const std::string_view line = text.substr(0, end);
-    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-    ++number;
-    ParsedLine parsed = ParseSourceLine(line);
-    if (auto* fault = std::get_if<LineFault>(&parsed)) {
-      err << name << ":" << number << ":" << fault->column << ": " << fault->message << "\n";
-      ++refused;
-    } else if (auto* entry = std::get_if<SourceEntry>(&parsed)) {
-      entries.push_back({std::move(*entry), {name, number}});
+// Reads every source (and with --add the dictionary in place) into `store`.
+// False when a source cannot be read at all.
+bool ReadSources(const Arguments& arguments, const std::filesystem::path& target, std::istream& in,
+                 EntryIntake& intake, ImportReport& report) {
+  if (arguments.options.add) {
+    try {
+      ReadExistingDictionary(ResolvedDictionaryDirectory(target), intake);
+    } catch (const SourceFailure& failure) {
+      report.Error("szotar-import", std::string("cannot read the dictionary to add to: ") +
+                                        failure.what() + "; nothing written");
+      return false;
     }
   }
+  for (const std::string& name : arguments.inputs) {
+    intake.BeginSource(name == "-" ? "(standard input)" : name);
+    try {
+      ReadSource(name, arguments.options.format, in, intake);
+    } catch (const SourceFailure& failure) {
+      report.Error("szotar-import",
+                   "cannot read " + intake.source() + ": " + failure.what() + "; nothing written");
+      return false;
+    }
+  }
+  return true;
+}
+
+int Import(const Arguments& arguments, const std::filesystem::path& target, std::istream& in,
+           std::ostream& out, std::ostream& err, const std::function<void()>& before_swap) {
+  const ImportOptions& options = arguments.options;
+  EntryStore store;
+  ImportReport report(out, err, options.quiet);
+  CwiConverter converter(options.transliterate);
+  EntryIntake intake(store, report, converter, options.skip_bad);
+  if (!ReadSources(arguments, target, in, intake, report)) return kRefused;
+  if (report.errors() > 0) {
+    err << "szotar-import: " << report.errors() << (report.errors() == 1 ? " line" : " lines")
+        << " refused; nothing written\n";
+    return kRefused;
+  }
+  const std::size_t left_out = report.Count(WarningKind::kLeftOut);
+  if (store.size() == 0 && left_out > 0) {
+    err << "szotar-import: every line was left out; nothing written\n";
+    return kRefused;
+  }
+
+  const BuiltDictionary built = BuildDictionary(store);
+  if (built.entries == 0) err << "szotar-import: warning: the sources hold no entry\n";
+  for (const LayoutWarning& warning : built.warnings)
+    report.Warn(
+        warning.kind == LayoutWarningKind::kRepeat ? WarningKind::kRepeat : WarningKind::kLongLine,
+        store.Where(warning.entry), [&] { return DescribeLayoutWarning(store, warning); });
+  if (const auto failure = ReplaceDictionaryFiles(target, built.files, before_swap)) {
+    report.Error("szotar-import", "cannot write the dictionary: " + *failure + "; nothing written");
+    return kRefused;
+  }
+  report.Finish(built.entries, target.string());
+  return left_out > 0 ? kWrittenWithLinesLeftOut : kImported;
 }
 
 }  // namespace
 
 std::string ImportUsageText() {
-  return "Usage: szotar-import [--root=DIR] FILE...\n"
+  return std::string(
+             "Usage: szotar-import [--root=DIR] [OPTION]... FILE...\n"
+             "\n"
+             "Builds the dictionary of szotar from source files and writes its 52 files\n"
+             "a01.txt ... z02.txt into DIR/szotar/nemet/: DIR is --root, else\n"
+             "$SZOTAR_ROOT, else your own dictionary's, ${XDG_DATA_HOME:-~/.local/share},\n"
+             "which szotar then reads; never the installed dictionary, unless --root\n"
+             "names its root. FILE \"-\" is standard input (the text formats only);\n"
+             "\"--\" ends the options.\n"
+             "\n"
+             "  --root=DIR        the folder that holds szotar/nemet\n") +
+         ImportOptionsHelp() +
+         "  -h, --help        show this help and end\n"
+         "  -V, --version     show the version and end\n"
          "\n"
-         "Builds the dictionary of szotar from source files and writes its 52 files\n"
-         "a01.txt ... z02.txt into DIR/szotar/nemet/: DIR is --root, else\n"
-         "$SZOTAR_ROOT, else your own dictionary's, ${XDG_DATA_HOME:-~/.local/share},\n"
-         "which szotar then reads; never the installed dictionary, unless --root\n"
-         "names its root. FILE \"-\" is standard input; \"--\" ends the options.\n"
-         "\n"
-         "  --root=DIR      the dictionary is DIR/szotar/nemet/\n"
-         "  -h, --help      show this help and end\n"
-         "  -V, --version   show the version and end\n"
-         "\n"
-         "Source files are UTF-8 text with one entry on each line: the German part,\n"
-         "then a TAB or two or more blanks, then the Hungarian part, for example\n"
-         "\n"
-         "    abgeben s. +mit+D<TAB>vmivel foglalkozik\n"
-         "    Dotter (r)(s)       tojássárgája\n"
-         "\n"
-         "Blank lines and lines starting with '#' are passed over. Every character\n"
-         "must be one of the CWI-2 character set (the Hungarian and German letters,\n"
-         "ASCII, and the box and line glyphs); a TAB may only stand in the gap.\n"
+         "Formats, chosen by the name of FILE unless --format is given (a trailing .gz\n"
+         "is passed over):\n"
+         "  text      (any other name) UTF-8 text with one entry on each line: the\n"
+         "            German part, then a TAB or two or more blanks, then the Hungarian\n"
+         "            part, for example\n"
+         "                abgeben s. +mit+D<TAB>vmivel foglalkozik\n"
+         "                Dotter (r)(s)       toj\xC3\xA1ss\xC3\xA1rg\xC3\xA1ja\n"
+         "            Blank lines and lines starting with '#' are passed over.\n"
+         "  tsv       (.tsv, .tab) two columns parted by a TAB\n"
+         "  dictd     (.index, .dict, .dict.dz) NAME.index with NAME.dict or NAME.dict.dz\n"
+         "  stardict  (.ifo) NAME.ifo with NAME.idx, NAME.dict or NAME.dict.dz, NAME.syn\n"
+         "  tei       (.tei, .xml) TEI XML as FreeDict writes it\n"
+         "From dictd, StarDict and TEI the headword becomes the German part, with\n"
+         "(r), (e), (s) for a masculine, feminine, neuter noun and (Pl.) for a plural;\n"
+         "pronunciations, notes and examples are dropped; the senses are joined with\n"
+         "\" & \" as long as the line fits 77 columns, the rest go on further lines.\n"
+         "Every character must be one of the CWI-2 character set (the Hungarian and\n"
+         "German letters, ASCII, and the box and line glyphs), or with --transliterate\n"
+         "have a near form in it.\n"
          "\n"
          "The entries are sorted as a German dictionary sorts them (a, \xC3\xA4 and \xC3\xA1 "
          "together,\n"
@@ -138,23 +187,33 @@ std::string ImportUsageText() {
          "each goes to the files of the first letter of its German part (blanks and\n"
          "markers such as \"//\" passed over; a German part starting with a digit or\n"
          "without a letter goes to the a files), the first half of a letter to 01 and\n"
-         "the rest to 02. In every file the Hungarian parts start in one column, two\n"
-         "blanks after the longest German part of all. A line longer than 77 characters, the\n"
-         "width of a result row, is written with a warning; an entry repeated exactly\n"
-         "is written once.\n"
+         "the rest to 02. The Hungarian parts start in one column: two blanks after the\n"
+         "widest German part among the lines that fit 77 columns, the width of a result\n"
+         "row, but at most 40; a longer German part gets just two blanks, and a line\n"
+         "that would run past 77 columns starts its Hungarian part as far left as it\n"
+         "fits. A line that is still longer than 77 is written with a warning; an entry\n"
+         "repeated exactly is written once.\n"
          "\n"
-         "A line that cannot be read (no Hungarian part, a character outside CWI-2,\n"
-         "text that is not UTF-8) is reported as FILE:LINE:COLUMN, and then nothing\n"
-         "is written. The new files are written into a directory beside\n"
-         "DIR/szotar/nemet, which then replaces the old one as a whole; other files\n"
-         "in the old directory (szin.txt, the colour settings) are kept.\n"
+         "A line that cannot be written (no Hungarian part, a character outside CWI-2,\n"
+         "text that is not UTF-8, more than 255 characters, of which the search reads\n"
+         "no further) is named as FILE:LINE:COLUMN or FILE:LINE, and then nothing is\n"
+         "written, unless --skip-bad leaves it out. The first 20 warnings are shown\n"
+         "with their FILE:LINE, then the number of each kind, and a last line with the\n"
+         "entries written, left out and warned about. A source must be a regular file.\n"
+         "\n"
+         "The new files are written into a folder beside DIR/szotar/nemet, then each\n"
+         "takes its old file's place; the other files there (szin.txt, the colour\n"
+         "settings) are not touched. When DIR/szotar/nemet is a symbolic link, the\n"
+         "files go where it points. Folders left by an import that was killed are\n"
+         "removed by the next one.\n"
          "\n"
          "Exit status: 0 written, 1 refused or failed (nothing written), 2 wrong\n"
-         "command line.\n";
+         "command line, 3 written with lines left out (--skip-bad).\n";
 }
 
 int RunImport(const std::vector<std::string>& args, const LocationEnvironment& environment,
-              std::istream& in, std::ostream& out, std::ostream& err) {
+              std::istream& in, std::ostream& out, std::ostream& err,
+              const std::function<void()>& before_swap) {
   const auto arguments = ParseArguments(args, err);
   if (!arguments) return kUsage;
   if (arguments->help || arguments->version) {
@@ -168,31 +227,12 @@ int RunImport(const std::vector<std::string>& args, const LocationEnvironment& e
     return kUsage;
   }
   const auto target = DataDirectory(*root);
-
-  std::vector<PlacedEntry> entries;
-  int refused = 0;
-  for (const std::string& name : arguments->inputs) {
-    const auto text = ReadWhole(name, in, err);
-    if (!text) return kRefused;
-    ParseSource(name == "-" ? "(standard input)" : name, *text, entries, refused, err);
-  }
-  if (refused > 0) {
-    err << "szotar-import: " << refused << (refused == 1 ? " line" : " lines")
-        << " refused; nothing written\n";
+  try {
+    return Import(*arguments, target, in, out, err, before_swap);
+  } catch (const std::bad_alloc&) {
+    err << "szotar-import: not enough memory for the import; nothing written\n";
     return kRefused;
   }
-
-  const BuiltDictionary built = BuildDictionary(std::move(entries));
-  if (built.entries == 0) err << "szotar-import: warning: the sources hold no entry\n";
-  for (const ImportWarning& warning : built.warnings)
-    err << warning.place.file << ":" << warning.place.line << ": warning: " << warning.message
-        << "\n";
-  if (const auto failure = ReplaceDictionaryDirectory(target, built.files)) {
-    err << "szotar-import: cannot write the dictionary: " << *failure << "; nothing written\n";
-    return kRefused;
-  }
-  out << "szotar-import: " << built.entries << " entries written to " << target.string() << "\n";
-  return kImported;
 }
 
 }  // namespace szotar::import

@@ -1,8 +1,10 @@
-// szotar-import [--root=DIR] FILE...: reads dictionary sources (UTF-8, one
-// entry per line) and writes the 52 dictionary files into DIR/szotar/nemet.
+// szotar-import [OPTION]... FILE...: reads dictionary sources (the text
+// format, TSV, dictd, StarDict or TEI) and writes the 52 dictionary files
+// into DIR/szotar/nemet.
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -11,15 +13,18 @@
 
 namespace szotar::import {
 
-// Exit statuses: 0 written (perhaps with warnings), 1 a refused input or a
-// failure to read or write (nothing written), 2 a wrong command line.
-inline constexpr int kImported = 0, kRefused = 1, kUsage = 2;
+// Exit statuses: 0 written (perhaps with warnings), 1 refused or failed
+// (nothing written), 2 a wrong command line, 3 written with lines left out
+// (--skip-bad).
+inline constexpr int kImported = 0, kRefused = 1, kUsage = 2, kWrittenWithLinesLeftOut = 3;
 
 std::string ImportUsageText();
 
 // `args` without the program name. DIR is --root, else $SZOTAR_ROOT, else
 // the user's own root (ImportRoot). "-" reads standard input (`in`).
+// `before_swap` runs when the new files are written and not yet in place.
 int RunImport(const std::vector<std::string>& args, const LocationEnvironment& environment,
-              std::istream& in, std::ostream& out, std::ostream& err);
+              std::istream& in, std::ostream& out, std::ostream& err,
+              const std::function<void()>& before_swap = {});
 
 }  // namespace szotar::import

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "charset/charset.h"
+#include "import/cwi_conversion.h"
 
 namespace szotar::import {
 namespace {
@@ -18,6 +19,8 @@ int ColumnOf(std::string_view line, std::size_t offset) {
   }
   return column;
 }
+
+}  // namespace
 
 std::string DescribeMissingCode(std::string_view text, std::size_t offset) {
   std::size_t pos = offset;
@@ -40,6 +43,8 @@ std::string DescribeMissingCode(std::string_view text, std::size_t offset) {
   return message;
 }
 
+namespace {
+
 std::string_view TrimTrailing(std::string_view text, std::string_view blanks) {
   const auto end = text.find_last_not_of(blanks);
   return end == std::string_view::npos ? std::string_view{} : text.substr(0, end + 1);
@@ -47,7 +52,7 @@ std::string_view TrimTrailing(std::string_view text, std::string_view blanks) {
 
 }  // namespace
 
-ParsedLine ParseSourceLine(std::string_view line) {
+ParsedLine ParseSourceLine(std::string_view line, CwiConverter* converter) {
   if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
   if (const auto bad = FirstInvalidUtf8(line); bad != std::string_view::npos)
     return LineFault{ColumnOf(line, bad), "the text is not valid UTF-8"};
@@ -76,9 +81,13 @@ ParsedLine ParseSourceLine(std::string_view line) {
   const auto convert = [&](const std::string& part, std::size_t part_start,
                            std::string& out) -> std::optional<LineFault> {
     std::size_t bad = 0;
-    auto cwi = Utf8ToCwi(part, &bad);
+    auto cwi = converter != nullptr ? converter->Convert(part, &bad) : Utf8ToCwi(part, &bad);
     if (!cwi) return LineFault{ColumnOf(line, part_start + bad), DescribeMissingCode(part, bad)};
     out = std::move(*cwi);
+    if (converter != nullptr && !converter->replaced().empty()) {
+      entry.replaced += entry.replaced.empty() ? "" : ", ";
+      entry.replaced += DescribeReplacements(converter->replaced());
+    }
     return std::nullopt;
   };
   if (auto fault = convert(entry.german_utf8, 0, entry.german_cwi)) return *fault;

@@ -16,6 +16,7 @@ struct SourceEntry {
   std::string hungarian_utf8;  // trailing blanks dropped
   std::string german_cwi;      // the same texts in CWI-2
   std::string hungarian_cwi;
+  std::string replaced;  // the characters written in another form, described
 };
 
 // Why a line is refused, and the 1-based column (in characters, a TAB
@@ -27,7 +28,13 @@ struct LineFault {
 
 using ParsedLine = std::variant<NoEntry, SourceEntry, LineFault>;
 
-// `line` comes without its line feed; a CR before it is dropped here.
-ParsedLine ParseSourceLine(std::string_view line);
+class CwiConverter;
+
+// Why the character at byte `offset` of `text` cannot be written.
+std::string DescribeMissingCode(std::string_view text, std::size_t offset);
+
+// `line` comes without its line feed; a CR before it is dropped here. The
+// parts are converted by `converter` (which may transliterate), else strictly.
+ParsedLine ParseSourceLine(std::string_view line, CwiConverter* converter = nullptr);
 
 }  // namespace szotar::import

@@ -1,0 +1,101 @@
+// What an import must not do to the files around the dictionary, and the
+// sources it must not try to read.
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <set>
+
+#include "tools/import_fixture.h"
+
+namespace szotar::import {
+namespace {
+
+using test_support::NamesIn;
+using test_support::ReadBytes;
+using test_support::WriteBytes;
+
+// The PID of a process that has ended.
+pid_t DeadProcess() {
+  const pid_t child = fork();
+  if (child == 0) _exit(0);
+  waitpid(child, nullptr, 0);
+  return child;
+}
+
+TEST_F(ImportCommand, AColourSaveMadeDuringTheImportIsKept) {
+  ASSERT_EQ(Import({Source("old.txt", "alt\trégi\n")}).status, kImported);
+  WriteBytes(Nemet() / "szin.txt", "12\r0");
+  WriteBytes(Nemet() / "notes" / "mine.txt", "my own");
+  const Outcome run =
+      Run({"--root", Root().string(), Source("new.txt", "neu\túj\n")}, "", nullptr,
+          [&] { WriteBytes(Nemet() / "szin.txt", "14\r1"); });
+  ASSERT_EQ(run.status, kImported) << run.err;
+  EXPECT_EQ(ReadBytes(Nemet() / "szin.txt"), "14\r1") << "the save made while importing";
+  EXPECT_EQ(ReadBytes(Nemet() / "notes" / "mine.txt"), "my own");
+  EXPECT_EQ(ReadBytes(Nemet() / "n01.txt"), "neu  \xA3j\r\n");
+  EXPECT_EQ(ReadBytes(Nemet() / "a01.txt"), "");
+  EXPECT_EQ(NamesIn(Root() / "szotar"), (std::set<std::string>{"nemet"}));
+}
+
+TEST_F(ImportCommand, ADictionaryFolderThatIsALinkStaysOneAndKeepsItsMode) {
+  const fs::path elsewhere = scratch_.path() / "elsewhere" / "words";
+  fs::create_directories(elsewhere);
+  ASSERT_EQ(chmod(elsewhere.c_str(), 0750), 0);
+  WriteBytes(elsewhere / "szin.txt", "12\r0");
+  fs::create_directories(Root() / "szotar");
+  fs::create_directory_symlink(elsewhere, Nemet());
+
+  for (const char* source : {"alt\trégi\n", "neu\túj\n"}) {
+    const Outcome run = Import({Source("s.txt", source)});
+    ASSERT_EQ(run.status, kImported) << run.err;
+    EXPECT_TRUE(fs::is_symlink(Nemet()));
+    EXPECT_EQ(fs::read_symlink(Nemet()), elsewhere);
+    struct stat info {};
+    ASSERT_EQ(stat(elsewhere.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0750u);
+    EXPECT_EQ(ReadBytes(elsewhere / "szin.txt"), "12\r0");
+    EXPECT_EQ(NamesIn(Root() / "szotar"), (std::set<std::string>{"nemet"}));
+    EXPECT_EQ(NamesIn(elsewhere.parent_path()), (std::set<std::string>{"words"}));
+  }
+  EXPECT_EQ(ReadBytes(elsewhere / "n01.txt"), "neu  \xA3j\r\n");
+  EXPECT_EQ(ReadBytes(elsewhere / "a01.txt"), "");
+}
+
+TEST_F(ImportCommand, RemovesTheStagingFoldersOfImportsThatDied) {
+  const pid_t dead = DeadProcess();
+  const std::string dead_new = "nemet.new-" + std::to_string(dead) + "-0";
+  const std::string dead_old = "nemet.old-" + std::to_string(dead) + "-3";
+  const std::string alive = "nemet.new-" + std::to_string(getppid()) + "-0";
+  for (const std::string& name : {dead_new, dead_old, alive, std::string("nemet.new-backup")})
+    WriteBytes(Root() / "szotar" / name / "a01.txt", "x");
+  ASSERT_EQ(Import({Source("s.txt", "neu\túj\n")}).status, kImported);
+  EXPECT_EQ(NamesIn(Root() / "szotar"), (std::set<std::string>{"nemet", alive, "nemet.new-backup"}))
+      << "only the folders of processes that are gone";
+}
+
+TEST_F(ImportCommand, RefusesSourcesThatAreNotRegularFiles) {
+  const fs::path fifo = scratch_.path() / "pipe.txt";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const auto good = Source("good.txt", "neu\túj\n");
+  for (const std::string& bad : {std::string("/dev/zero"), fifo.string(), scratch_.path().string(),
+                                 (scratch_.path() / "none.txt").string()}) {
+    const Outcome run = Import({good, bad});
+    EXPECT_EQ(run.status, kRefused) << bad;
+    EXPECT_NE(run.err.find("cannot read " + bad), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("nothing written"), std::string::npos) << run.err;
+    EXPECT_FALSE(fs::exists(Root())) << bad;
+  }
+}
+
+TEST_F(ImportCommand, StopsAtALineNoSourceHolds) {
+  // What standard input gives when it is /dev/zero: no line end ever.
+  const Outcome run = Run({"--root", Root().string(), "-"}, std::string(200000, '\0'));
+  EXPECT_EQ(run.status, kRefused);
+  EXPECT_NE(run.err.find("cannot read (standard input): line 1 is longer than"), std::string::npos)
+      << run.err;
+  EXPECT_FALSE(fs::exists(Root()));
+}
+
+}  // namespace
+}  // namespace szotar::import

@@ -1,0 +1,137 @@
+// The public dictionary formats, each from a small sample in
+// tests/tools/fixtures: what the dictionary gets from them.
+#include <algorithm>
+
+#include "charset/charset.h"
+#include "tools/import_fixture.h"
+
+namespace szotar::import {
+namespace {
+
+using test_support::ReadBytes;
+
+fs::path Fixture(const std::string& name) {
+  return fs::path(SZOTAR_SOURCE_DIR) / "tests" / "tools" / "fixtures" / name;
+}
+
+class ImportFormat : public ImportCommand {
+ protected:
+  // Every line of the dictionary as UTF-8, the gap as written.
+  std::vector<std::string> AllLines() const {
+    std::vector<std::string> lines;
+    for (int i = 0; i < 52; ++i) {
+      const std::string bytes = ReadBytes(Nemet() / DictionaryName(i));
+      for (std::size_t start = 0; start < bytes.size();) {
+        const auto end = bytes.find("\r\n", start);
+        lines.push_back(CwiToUtf8(bytes.substr(start, end - start)));
+        start = end + 2;
+      }
+    }
+    return lines;
+  }
+  // The lines with their gaps as one TAB, to compare without the column.
+  std::vector<std::string> Entries() const {
+    std::vector<std::string> entries;
+    for (const std::string& line : AllLines()) {
+      const auto gap = line.find("  ");
+      EXPECT_NE(gap, std::string::npos) << line;
+      entries.push_back(line.substr(0, gap) + "\t" + line.substr(line.find_first_not_of(' ', gap)));
+    }
+    return entries;
+  }
+  static std::string DictionaryName(int i) {
+    return std::string(1, static_cast<char>('a' + i / 2)) + (i % 2 == 0 ? "01.txt" : "02.txt");
+  }
+};
+
+using Lines = std::vector<std::string>;
+
+// In German order.
+const Lines kDictdEntries = {
+    "Café (Café Central) (s)\tkávéház - eszpresszó",
+    "Dotter (r)(s)\t[cook.] tojássárgája",
+    "freuen s.\törül & örvend",
+    // Packed to fit a line whose Hungarian part starts at column 43.
+    "geben\tad & megad & idead & odaad & nyújt",
+    "geben\tajándékoz & kioszt & rendez",
+    "geben\tátad & juttat & szolgáltat",
+    "Haus (s)\tház & otthon",
+    "Kosten (Pl.)\tköltség & kiadás",
+};
+
+TEST_F(ImportFormat, DictdPlainAndDictzip) {
+  for (const char* name : {"dictd/sample.index", "dictd/sample.dict", "dictd/sample.dict.dz"}) {
+    // The .dict.dz beside the index is read when there is one; the plain
+    // .dict is tried by copying the sample without it.
+    fs::path source = Fixture(name);
+    if (std::string(name) == "dictd/sample.dict") {
+      fs::create_directories(scratch_.path() / "plain");
+      for (const char* part : {"sample.index", "sample.dict"})
+        fs::copy_file(Fixture(std::string("dictd/") + part), scratch_.path() / "plain" / part,
+                      fs::copy_options::overwrite_existing);
+      source = scratch_.path() / "plain" / "sample.dict";
+    }
+    const Outcome run = Import({source.string()}, {"--transliterate"});
+    ASSERT_EQ(run.status, kImported) << name << run.err;
+    Lines expected = kDictdEntries;
+    EXPECT_EQ(Entries(), expected) << name;
+    EXPECT_NE(run.err.find("\"nur Verweis\" has no translation"), std::string::npos) << run.err;
+    EXPECT_NE(run.out.find("8 entries written"), std::string::npos) << run.out;
+  }
+}
+
+TEST_F(ImportFormat, DictdWithoutTransliterationRefusesTheDash) {
+  const Outcome run = Import({Fixture("dictd/sample.index").string()});
+  EXPECT_EQ(run.status, kRefused);
+  EXPECT_NE(run.err.find("sample.index:2: \"–\" (U+2013) has no CWI-2 code"), std::string::npos)
+      << run.err;
+}
+
+TEST_F(ImportFormat, StarDictWithSynonymsAndTypedFields) {
+  const Outcome run =
+      Import({Fixture("stardict/sample.ifo").string(), Fixture("stardict/typed.ifo").string()});
+  ASSERT_EQ(run.status, kImported) << run.err;
+  EXPECT_EQ(Entries(), (Lines{
+                           "Apfel (r)\talma",
+                           "Birne\tkörte & villanykörte",
+                           "Erdapfel\tburgonya & krumpli",
+                           "Kartoffel\tburgonya & krumpli",
+                           "Stuhl\tszék & \"karosszék\"",
+                           "Tisch\tasztal",
+                       }));
+}
+
+TEST_F(ImportFormat, TeiAsFreeDictWritesIt) {
+  const Outcome run = Import({Fixture("tei/sample.tei").string()});
+  ASSERT_EQ(run.status, kImported) << run.err;
+  EXPECT_EQ(Entries(), (Lines{
+                           "Dotter (r)(s)\ttojássárgája",
+                           "freuen s.\törül",
+                           "Gemütlichkeit (e)\tkényelmes, meghitt hangulat",
+                           "Haus (s)\tház & otthon & képviselőház",
+                           "Kosten (Pl.)\tköltség",
+                           "Tisch (r)\tasztal",
+                       }));
+  const Outcome broken = Import({Source("broken.tei", "<TEI><entry><orth>x</orth></TEI>")});
+  EXPECT_EQ(broken.status, kRefused);
+  EXPECT_NE(broken.err.find("broken.tei: line 1: the XML is broken: mismatched tag"),
+            std::string::npos)
+      << broken.err;
+}
+
+TEST_F(ImportFormat, TsvAndTheChoiceByNameOrOption) {
+  const auto expect_tsv = [&](const Outcome& run) {
+    ASSERT_EQ(run.status, kImported) << run.err;
+    EXPECT_EQ(Entries(),
+              (Lines{"Hund\tkutya", "Katze (e)\tmacska", "Vogel (r)\tmadár & szárnyas"}));
+  };
+  expect_tsv(Import({Fixture("tsv/sample.tsv").string()}));
+  const std::string text = ReadBytes(Fixture("tsv/sample.tsv"));
+  expect_tsv(Import({Source("words", text)}, {"--format=tsv"}));
+  const Outcome three = Import({Source("three.tsv", "a\tb\tc\n")});
+  EXPECT_EQ(three.status, kRefused);
+  EXPECT_NE(three.err.find("three.tsv:1: more than two columns"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace szotar::import

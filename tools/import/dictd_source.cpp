@@ -1,0 +1,105 @@
+// dictd: NAME.index lists each headword with the offset and length of its
+// article in NAME.dict(.dz), both in dictd's base64 digits, TAB-parted.
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <tuple>
+#include <vector>
+
+#include "import/dict_data.h"
+#include "import/plain_article.h"
+#include "import/source_formats.h"
+#include "import/source_reader.h"
+
+namespace szotar::import {
+namespace {
+
+struct ArticleRef {
+  std::uint64_t offset, length;
+  int line;
+};
+
+std::optional<std::uint64_t> Base64Number(std::string_view digits) {
+  static constexpr std::string_view kDigits =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  if (digits.empty() || digits.size() > 10) return std::nullopt;
+  std::uint64_t value = 0;
+  for (const char c : digits) {
+    const auto digit = kDigits.find(c);
+    if (digit == std::string_view::npos) return std::nullopt;
+    value = value * 64 + digit;
+  }
+  return value;
+}
+
+// NAME from NAME.index, NAME.dict or NAME.dict.dz.
+std::string BaseName(const std::string& name) {
+  for (const char* suffix : {".index", ".dict.dz", ".dict"})
+    if (name.ends_with(suffix)) return name.substr(0, name.size() - std::strlen(suffix));
+  return name;
+}
+
+bool Exists(const std::string& path) {
+  std::error_code ec;
+  return std::filesystem::exists(path, ec);
+}
+
+}  // namespace
+
+void ReadDictdSource(const std::string& name, EntryIntake& intake) {
+  if (name == "-") throw SourceFailure("a dictd dictionary cannot come from standard input");
+  const std::string base = BaseName(name);
+  std::ifstream no_input;  // the index is a file, never standard input
+  const auto index = OpenSource(base + ".index", no_input);
+  const std::string data_name = Exists(base + ".dict.dz") ? base + ".dict.dz" : base + ".dict";
+  DictData data(data_name);
+
+  std::vector<ArticleRef> refs;
+  LineReader lines(*index);
+  std::string_view line;
+  while (lines.Next(line)) {
+    if (line.ends_with('\r')) line.remove_suffix(1);
+    if (line.empty()) continue;
+    const auto first = line.find('\t');
+    const auto second = first == std::string_view::npos ? first : line.find('\t', first + 1);
+    const std::string_view word = line.substr(0, first);
+    // The dictionary's own description, not an entry.
+    if (word.starts_with("00database") || word.starts_with("00-database")) continue;
+    const auto offset = second == std::string_view::npos
+                            ? std::nullopt
+                            : Base64Number(line.substr(first + 1, second - first - 1));
+    const auto length =
+        second == std::string_view::npos
+            ? std::nullopt
+            : Base64Number(line.substr(second + 1, line.find('\t', second + 1) - second - 1));
+    if (!offset || !length) {
+      intake.Fault(lines.number(), 0, "not a dictd index line (WORD, TAB, OFFSET, TAB, LENGTH)");
+      continue;
+    }
+    refs.push_back({*offset, *length, lines.number()});
+  }
+  // An article listed under several words is taken once; in the data's
+  // order, so the compressed chunks are read one after another.
+  std::sort(refs.begin(), refs.end(), [](const ArticleRef& a, const ArticleRef& b) {
+    return std::tie(a.offset, a.length, a.line) < std::tie(b.offset, b.length, b.line);
+  });
+  refs.erase(std::unique(refs.begin(), refs.end(),
+                         [](const ArticleRef& a, const ArticleRef& b) {
+                           return a.offset == b.offset && a.length == b.length;
+                         }),
+             refs.end());
+  for (const ArticleRef& ref : refs) {
+    if (ref.length > kLongestSourceLine) {
+      intake.Fault(ref.line, 0,
+                   "an article of more than " + std::to_string(kLongestSourceLine) + " bytes");
+      continue;
+    }
+    const PlainArticle article = ParsePlainArticle(data.Read(ref.offset, ref.length), {});
+    intake.TakeArticle(article.WithMarks(), ref.line);
+  }
+}
+
+}  // namespace szotar::import

@@ -1,0 +1,65 @@
+// Where every reader hands its entries: they are converted to CWI-2,
+// checked against the longest line the scan reads, and stored; a line that
+// cannot be written is refused (an error) or, with --skip-bad, left out and
+// counted.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "import/cwi_conversion.h"
+#include "import/dictionary_build.h"
+#include "import/import_report.h"
+
+namespace szotar::import {
+
+// One headword of a dictionary with its meanings, as the public formats
+// hold them: the headword already with the dictionary's marks ("Haus (s)"),
+// the senses each a meaning or several joined with " & ", all UTF-8.
+struct Article {
+  std::string headword;
+  std::vector<std::string> senses;
+};
+
+class EntryIntake {
+ public:
+  EntryIntake(EntryStore& store, ImportReport& report, CwiConverter& converter, bool skip_bad)
+      : store_(store), report_(report), converter_(converter), skip_bad_(skip_bad) {}
+
+  // The source whose entries follow, by the name used in messages.
+  void BeginSource(const std::string& name);
+  const std::string& source() const { return name_; }
+
+  // One line of the text format (German part, TAB or two blanks, Hungarian).
+  void TakeTextLine(std::string_view text, int line);
+  // One line of two TAB-separated columns.
+  void TakeTsvLine(std::string_view text, int line);
+  // The senses are joined with " & " as long as the line fits a result row;
+  // the rest go on further lines of the same headword.
+  void TakeArticle(const Article& article, int line);
+  // An entry already in CWI-2 (the dictionary read back).
+  void TakeCwiEntry(std::string_view german, std::string_view hungarian, int line);
+
+  // A line that cannot be written; `column` 0 names only the line.
+  void Fault(int line, int column, const std::string& message);
+
+ private:
+  std::string Where(int line, int column = 0) const;
+  std::optional<std::string> Convert(std::string_view utf8, int line, std::string& replaced);
+  void Store(std::string_view german, std::string_view hungarian, int line);
+
+  EntryStore& store_;
+  ImportReport& report_;
+  CwiConverter& converter_;
+  bool skip_bad_;
+  std::string name_;
+  std::uint32_t source_ = 0;
+};
+
+// Runs of blanks, TABs and line ends as one blank, none at either end.
+std::string CollapseBlanks(std::string_view text);
+
+}  // namespace szotar::import

@@ -1,0 +1,78 @@
+#include "import/import_options.h"
+
+#include <array>
+#include <utility>
+
+namespace szotar::import {
+namespace {
+
+constexpr std::array<std::pair<const char*, SourceFormat>, 5> kFormats = {{
+    {"text", SourceFormat::kText},
+    {"tsv", SourceFormat::kTsv},
+    {"dictd", SourceFormat::kDictd},
+    {"stardict", SourceFormat::kStarDict},
+    {"tei", SourceFormat::kTei},
+}};
+
+bool EndsWith(std::string_view text, std::string_view end) { return text.ends_with(end); }
+
+}  // namespace
+
+bool ImportOptionTakesValue(std::string_view name) { return name == "--format"; }
+
+std::optional<std::string> SetImportOption(std::string_view name,
+                                           std::optional<std::string_view> value,
+                                           ImportOptions& options) {
+  if (name == "--format") {
+    if (!value) return std::string("--format needs a value");
+    for (const auto& [format_name, format] : kFormats)
+      if (*value == format_name) {
+        options.format = format;
+        return std::string();
+      }
+    return "unknown format '" + std::string(*value) + "' (text, tsv, dictd, stardict or tei)";
+  }
+  bool* flag = name == "--transliterate"           ? &options.transliterate
+               : name == "--skip-bad"              ? &options.skip_bad
+               : name == "--quiet" || name == "-q" ? &options.quiet
+               : name == "--add"                   ? &options.add
+                                                   : nullptr;
+  if (flag == nullptr) return std::nullopt;
+  if (value) return std::string(name) + " takes no value";
+  *flag = true;
+  return std::string();
+}
+
+SourceFormat FormatOf(const std::string& source, SourceFormat chosen) {
+  if (chosen != SourceFormat::kByName) return chosen;
+  std::string_view name = source;
+  if (EndsWith(name, ".gz") || EndsWith(name, ".dz")) name.remove_suffix(3);
+  if (EndsWith(name, ".tsv") || EndsWith(name, ".tab")) return SourceFormat::kTsv;
+  if (EndsWith(name, ".index") || EndsWith(name, ".dict")) return SourceFormat::kDictd;
+  if (EndsWith(name, ".ifo")) return SourceFormat::kStarDict;
+  if (EndsWith(name, ".tei") || EndsWith(name, ".xml")) return SourceFormat::kTei;
+  return SourceFormat::kText;
+}
+
+const char* FormatName(SourceFormat format) {
+  for (const auto& [name, f] : kFormats)
+    if (f == format) return name;
+  return "text";
+}
+
+const char* ImportOptionsHelp() {
+  return "  --format FORMAT   read every source as FORMAT: text, tsv, dictd, stardict or\n"
+         "                    tei (default: by the file's name, see below)\n"
+         "  --transliterate   write a character that CWI-2 lacks in the nearest form it\n"
+         "                    has: \xE2\x80\x9E\xE2\x80\x9C \xE2\x80\x99 as \" ', "
+         "\xE2\x80\x93 \xE2\x80\x94 as -, \xE2\x80\xA6 as ..., other blanks as a blank,\n"
+         "                    \xE2\x82\xAC as EUR, \xC3\xB4 \xC3\xA3 \xC5\x82 \xC5\x99 as o a l r\n"
+         "  --skip-bad        leave out the lines that cannot be written (a character\n"
+         "                    without a form, a line over 255 characters), count them,\n"
+         "                    and write the rest (exit status 3)\n"
+         "  --add             add the entries to the dictionary already in DIR instead\n"
+         "                    of replacing it\n"
+         "  -q, --quiet       show only errors\n";
+}
+
+}  // namespace szotar::import

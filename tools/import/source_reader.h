@@ -1,0 +1,55 @@
+// Reading a source: a regular file (plain or gzip-compressed) or standard
+// input, as a stream of bytes or of lines, never the whole at once.
+#pragma once
+
+#include <cstddef>
+#include <iosfwd>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace szotar::import {
+
+// A source that cannot be read: the reason, without the file's name.
+class SourceFailure : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+class ByteSource {
+ public:
+  virtual ~ByteSource() = default;
+  // Up to `size` bytes; 0 at the end. Throws SourceFailure.
+  virtual std::size_t Read(char* buffer, std::size_t size) = 0;
+};
+
+// "-" is `in`; anything else must be a regular file (not a directory, a
+// FIFO or a device). Throws SourceFailure.
+std::unique_ptr<ByteSource> OpenSource(const std::string& name, std::istream& in);
+
+// Throws SourceFailure unless `name` is a regular file.
+void RequireRegularFile(const std::string& name);
+
+// A line no source holds: reading stops there rather than fill the memory.
+inline constexpr std::size_t kLongestSourceLine = 1 << 16;
+
+class LineReader {
+ public:
+  explicit LineReader(ByteSource& source) : source_(source) {}
+  // The next line without its line feed; false at the end. Throws
+  // SourceFailure for a line longer than kLongestSourceLine.
+  bool Next(std::string_view& line);
+  int number() const { return number_; }
+
+ private:
+  bool Fill();
+
+  ByteSource& source_;
+  std::string buffer_;
+  std::size_t start_ = 0;
+  bool ended_ = false;
+  int number_ = 0;
+};
+
+}  // namespace szotar::import
