@@ -16,6 +16,7 @@
 
 #include "console/program_exit.h"
 #include "terminal/key_decoder.h"
+#include "terminal/terminal_profile.h"
 #include "terminal/terminal_renderer.h"
 #include "terminal/terminal_signals.h"
 
@@ -207,8 +208,13 @@ std::unique_ptr<TerminalDevice> TerminalDevice::Open(std::string* error) {
     close(fd);
     return nullptr;
   }
-  auto state =
-      std::make_unique<State>(TerminalKindFor(std::getenv("TERM"), std::getenv("COLORTERM")));
+  const TerminalEnvironment environment = TerminalEnvironmentFromProcess();
+  const auto kind = ChooseTerminalKind(environment, ReadTerminfo(environment.term), error);
+  if (!kind) {
+    close(fd);
+    return nullptr;
+  }
+  auto state = std::make_unique<State>(*kind);
   state->fd = fd;
   state->saved = saved;
   // CAN first: a signal may cut a frame inside an escape sequence, and CAN

@@ -12,7 +12,8 @@ namespace szotar {
 
 class TerminalDevice final : public Device {
  public:
-  // nullptr, with the reason in *error, when there is no controlling terminal.
+  // nullptr, with the reason in *error (one line), when there is no
+  // controlling terminal or it cannot show the screens (TERM unset, dumb).
   static std::unique_ptr<TerminalDevice> Open(std::string* error);
   ~TerminalDevice() override;
 

@@ -54,14 +54,6 @@ int CursorStyle(std::uint16_t shape) {
 
 }  // namespace
 
-TerminalKind TerminalKindFor(const char* term, const char* colorterm) {
-  const std::string_view t = term ? term : "";
-  if (t == "linux" || t.starts_with("linux-")) return TerminalKind::kLinuxConsole;
-  const std::string_view c = colorterm ? colorterm : "";
-  if (c == "truecolor" || c == "24bit") return TerminalKind::kTrueColour;
-  return TerminalKind::kAnsi;
-}
-
 std::string TerminalRenderer::EnterSequence() const {
   if (kind_ == TerminalKind::kLinuxConsole) return "\x1b[0m\x1b[?7l\x1b[?25l";
   // Alternate screen; save xterm's metaSendsEscape, then turn it on, so that
@@ -91,6 +83,38 @@ void TerminalRenderer::Forget() {
   cursor_style_ = -1;
 }
 
+TerminalRenderer::Pen TerminalRenderer::Shown(const Pen& pen) const {
+  switch (kind_) {
+    case TerminalKind::kLinuxConsole:
+      return {pen.colour, pen.background, false};  // SGR 5 would brighten the background there
+    case TerminalKind::kMonochrome:
+      // Only what the attributes can tell apart.
+      return {pen.colour == 15 ? 15 : 7, pen.background != 0 ? 7 : 0, pen.blink};
+    default:
+      return pen;
+  }
+}
+
+TerminalRenderer::Attributes TerminalRenderer::AttributesOf(const Pen& pen) const {
+  switch (kind_) {
+    case TerminalKind::kLinuxConsole:
+      return {.bold = pen.colour >= 8};  // its eight colours are brightened by bold
+    case TerminalKind::kMonochrome:
+      // White, the colour that marks what matters (the match), in bold; a
+      // coloured background as reverse video.
+      return {.bold = pen.colour == 15, .blink = pen.blink, .reverse = pen.background != 0};
+    default:
+      return {.blink = pen.blink};
+  }
+}
+
+std::uint8_t TerminalRenderer::GlyphOf(const Cell& cell) const {
+  // Text written in the background colour is hidden; without colours it
+  // must be left out, or a █ painted to empty an area would show.
+  if (kind_ == TerminalKind::kMonochrome && cell.colour == cell.background) return ' ';
+  return cell.code;
+}
+
 void TerminalRenderer::AppendColours(std::string& out, const Pen& pen, bool all) const {
   bool first = true;
   const auto separator = [&out, &first] {
@@ -100,10 +124,11 @@ void TerminalRenderer::AppendColours(std::string& out, const Pen& pen, bool all)
   const bool colour = all || pen.colour != pen_.colour;
   const bool background = all || pen.background != pen_.background;
   switch (kind_) {
+    case TerminalKind::kMonochrome:
+      break;
     case TerminalKind::kAnsi:
     case TerminalKind::kLinuxConsole: {
-      // The Linux console has only the eight colours: SetPen sets bold for
-      // the bright ones.
+      // The Linux console has only the eight colours: bold brightens them.
       const bool bright = kind_ == TerminalKind::kAnsi && pen.colour >= 8;
       if (colour) {
         separator();
@@ -129,22 +154,21 @@ void TerminalRenderer::AppendColours(std::string& out, const Pen& pen, bool all)
 }
 
 void TerminalRenderer::SetPen(std::string& out, const Pen& wanted) {
-  Pen pen = wanted;
-  if (kind_ == TerminalKind::kLinuxConsole)
-    pen.blink = false;  // SGR 5 would brighten the background there
+  const Pen pen = Shown(wanted);
   if (pen_known_ && pen == pen_) return;
-  const bool linux_console = kind_ == TerminalKind::kLinuxConsole;
-  const bool bold = linux_console && pen.colour >= 8;
-  const bool was_bold = linux_console && pen_.colour >= 8;
+  const Attributes now = AttributesOf(pen);
+  const Attributes was = pen_known_ ? AttributesOf(pen_) : Attributes{};
   // An attribute turning off needs SGR 0, and then everything again.
-  const bool reset = !pen_known_ || (pen_.blink && !pen.blink) || (was_bold && !bold);
+  const bool reset = !pen_known_ || (was.bold && !now.bold) || (was.blink && !now.blink) ||
+                     (was.reverse && !now.reverse);
   out += kCsi;
+  const std::size_t start = out.size();
   if (reset) out += "0;";
-  if ((reset && bold) || (bold && !was_bold)) out += "1;";
-  if ((reset && pen.blink) || (pen.blink && !pen_.blink)) out += "5;";
-  const std::size_t before = out.size();
+  if (now.bold && (reset || !was.bold)) out += "1;";
+  if (now.blink && (reset || !was.blink)) out += "5;";
+  if (now.reverse && (reset || !was.reverse)) out += "7;";
   AppendColours(out, pen, reset);
-  if (out.size() == before) out.pop_back();  // only attributes changed: drop the last ';'
+  if (out.size() > start && out.back() == ';') out.pop_back();
   out += 'm';
   pen_ = pen;
   pen_known_ = true;
@@ -169,9 +193,8 @@ void TerminalRenderer::MoveTo(std::string& out, int column, int row, const Grid&
     bool can_rewrite = pen_known_;
     for (int c = cursor_column_; can_rewrite && c < column; ++c) {
       const Cell& cell = grid[CellIndex(c, row)];
-      can_rewrite = PenOf(cell) == pen_ || (kind_ == TerminalKind::kLinuxConsole &&
-                                            Pen{cell.colour, cell.background, false} == pen_);
-      rewrite += Glyphs()[cell.code];
+      can_rewrite = Shown(PenOf(cell)) == pen_;
+      rewrite += Glyphs()[GlyphOf(cell)];
       if (rewrite.size() >= forward.size()) can_rewrite = false;
     }
     out += can_rewrite ? rewrite : forward;
@@ -262,7 +285,7 @@ std::string TerminalRenderer::Frame(const ScreenView& view, int bells) {
         if (!full && shown_[index] == cell) continue;
         MoveTo(out, column, row, view.grid);
         SetPen(out, PenOf(cell));
-        PutGlyph(out, cell.code, column);
+        PutGlyph(out, GlyphOf(cell), column);
       }
     }
     shown_ = view.grid;

@@ -14,10 +14,8 @@ enum class TerminalKind {
   kAnsi,          // 16 colours: SGR 30-37, 90-97, 40-47
   kTrueColour,    // the exact VGA palette through SGR 38;2 / 48;2
   kLinuxConsole,  // 8 colours with bold for bright; no blink, no xterm modes
+  kMonochrome,    // no colours (vt100): bold for white, reverse video for a background
 };
-
-// The kind of terminal the environment names (TERM, COLORTERM; either may be null).
-TerminalKind TerminalKindFor(const char* term, const char* colorterm);
 
 class TerminalRenderer {
  public:
@@ -48,7 +46,16 @@ class TerminalRenderer {
     bool blink = false;
     friend bool operator==(const Pen&, const Pen&) = default;
   };
+  // The video attributes a pen is shown with on this kind of terminal.
+  struct Attributes {
+    bool bold = false;
+    bool blink = false;
+    bool reverse = false;
+  };
   static Pen PenOf(const Cell& cell) { return {cell.colour, cell.background, cell.blink}; }
+  Pen Shown(const Pen& pen) const;
+  Attributes AttributesOf(const Pen& pen) const;
+  std::uint8_t GlyphOf(const Cell& cell) const;
 
   bool Fits() const { return columns_ >= kColumns && rows_ >= kRows; }
   void AppendNotice(std::string& out);

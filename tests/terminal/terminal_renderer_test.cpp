@@ -34,6 +34,7 @@ class ModelTerminal {
     std::int64_t background_rgb = -1;
     bool bold = false;
     bool blink = false;
+    bool reverse = false;
   };
 
   ModelTerminal(int columns, int rows) : columns_(columns), rows_(rows), cells_(columns * rows) {}
@@ -162,6 +163,8 @@ class ModelTerminal {
         pen_.bold = true;
       } else if (p == 5) {
         pen_.blink = true;
+      } else if (p == 7) {
+        pen_.reverse = true;
       } else if ((p >= 30 && p <= 37) || (p >= 90 && p <= 97)) {
         pen_.foreground = p;
         pen_.foreground_rgb = -1;
@@ -255,20 +258,16 @@ TEST(TerminalRendererTest, TrueColourUsesTheVgaPalette) {
   for (int colour = 0; colour < 16; ++colour)
     grid[CellIndex(colour + 1, 1)] =
         Cell{'a', static_cast<std::uint8_t>(colour), static_cast<std::uint8_t>(colour % 8), false};
-  TerminalRenderer renderer(TerminalKindFor("xterm-256color", "truecolor"));
+  TerminalRenderer renderer(TerminalKind::kTrueColour);
   ModelTerminal model(80, 25);
   model.Apply(renderer.Frame(View(grid), 0));
   for (int colour = 0; colour < 16; ++colour) {
     EXPECT_EQ(model.At(colour + 1, 1).foreground_rgb, kVga[colour]) << "colour " << colour;
     EXPECT_EQ(model.At(colour + 1, 1).background_rgb, kVga[colour % 8]) << "colour " << colour;
   }
-  EXPECT_EQ(TerminalKindFor("xterm", "24bit"), TerminalKind::kTrueColour);
-  EXPECT_EQ(TerminalKindFor("xterm", nullptr), TerminalKind::kAnsi);
-  EXPECT_EQ(TerminalKindFor(nullptr, "yes"), TerminalKind::kAnsi);
 }
 
 TEST(TerminalRendererTest, LinuxConsoleGetsBoldForBrightAndNoBlink) {
-  EXPECT_EQ(TerminalKindFor("linux", "truecolor"), TerminalKind::kLinuxConsole);
   Grid grid = Filled(Cell{' ', 7, 0, false});
   grid[CellIndex(1, 1)] = Cell{'a', 12, 1, false};  // light red on blue
   grid[CellIndex(2, 1)] = Cell{'b', 4, 1, false};   // red on blue: bold off again
@@ -298,6 +297,56 @@ TEST(TerminalRendererTest, LinuxConsoleGetsBoldForBrightAndNoBlink) {
   EXPECT_TRUE(model.autowrap);
   EXPECT_TRUE(model.cursor_visible);
   EXPECT_EQ(model.linux_cursor, 0);
+}
+
+// Without colours: white in bold, a coloured background in reverse video,
+// blink as blink, and text in the background colour left out, through
+// every change from one frame to the next.
+TEST(TerminalRendererTest, MonochromeShowsVideoAttributesOnly) {
+  std::mt19937 random(7);
+  const auto random_cell = [&random] {
+    const std::uint8_t codes[] = {'a', 'Z', 219, 223, 205, 147};
+    return Cell{codes[random() % 6], static_cast<std::uint8_t>(random() % 16),
+                static_cast<std::uint8_t>(random() % 8), random() % 5 == 0};
+  };
+  TerminalRenderer renderer(TerminalKind::kMonochrome);
+  ModelTerminal model(80, 25);
+  model.Apply(renderer.EnterSequence());
+  Grid grid = Filled(Cell{219, 10, 0, false});
+  for (int frame = 0; frame < 20; ++frame) {
+    for (int k = 0; k < 300; ++k) grid[random() % grid.size()] = random_cell();
+    const std::string bytes = renderer.Frame(View(grid), 0);
+    model.Apply(bytes);
+    int mismatches = 0;
+    for (int row = 1; row <= kRows; ++row) {
+      for (int column = 1; column <= kColumns; ++column) {
+        const Cell& cell = grid[CellIndex(column, row)];
+        const ModelTerminal::Shown& shown = model.At(column, row);
+        const std::string glyph = cell.colour == cell.background ? " " : Glyph(cell.code);
+        const bool same = shown.glyph == glyph && shown.foreground == -1 &&
+                          shown.background == -1 && shown.foreground_rgb == -1 &&
+                          shown.background_rgb == -1 && shown.bold == (cell.colour == 15) &&
+                          shown.reverse == (cell.background != 0) && shown.blink == cell.blink;
+        if (!same && ++mismatches <= 3)
+          ADD_FAILURE() << "frame " << frame << ": cell (" << column << "," << row << ") shows '"
+                        << shown.glyph << "'" << (shown.bold ? " bold" : "")
+                        << (shown.reverse ? " reverse" : "") << (shown.blink ? " blink" : "")
+                        << " for code " << int(cell.code) << " colour " << int(cell.colour) << "/"
+                        << int(cell.background) << (cell.blink ? " blink" : "");
+      }
+    }
+  }
+  // The match (white) stands out from text in any other colour.
+  Grid line = Filled(Cell{' ', 10, 0, false});
+  line[CellIndex(1, 1)] = Cell{'g', 10, 0, false};
+  line[CellIndex(2, 1)] = Cell{'e', 15, 0, false};
+  line[CellIndex(3, 1)] = Cell{'b', 10, 0, false};
+  TerminalRenderer fresh(TerminalKind::kMonochrome);
+  ModelTerminal shown(80, 25);
+  shown.Apply(fresh.Frame(View(line), 0));
+  EXPECT_FALSE(shown.At(1, 1).bold);
+  EXPECT_TRUE(shown.At(2, 1).bold);
+  EXPECT_FALSE(shown.At(3, 1).bold);
 }
 
 TEST(TerminalRendererTest, DrawsEveryGlyphAndTheBottomRightCell) {
