@@ -47,6 +47,14 @@ class CountingSink final : public KeySink {
   int count_ = 0;
 };
 
+// Takes keys and forgets them.
+class DroppingSink final : public KeySink {
+ public:
+  void Key(std::uint8_t) override {}
+  void ExtendedKey(std::uint8_t) override {}
+  void BreakKey() override {}
+};
+
 [[noreturn]] void TerminalGone() { throw ProgramExit{1, "szotar: the terminal was closed"}; }
 
 }  // namespace
@@ -143,6 +151,12 @@ void TerminalDevice::State::HandleEvents(KeySink* sink) {
       Take();
   }
   if (events.resized || events.continued) {
+    // What was typed while the notice was shown, up to the resize, was typed
+    // blind: dropped, whether or not it was read yet.
+    if (!renderer.Fits()) {
+      DroppingSink dropped;
+      ReadInput(dropped);
+    }
     ReadSize();
     Repaint();
   }
@@ -150,7 +164,11 @@ void TerminalDevice::State::HandleEvents(KeySink* sink) {
   for (; breaks > 0; --breaks) sink->BreakKey();
 }
 
-void TerminalDevice::State::ReadInput(KeySink& sink) {
+void TerminalDevice::State::ReadInput(KeySink& wanted) {
+  // While the terminal is too small, the user sees a notice and not what
+  // the keys would do: they are dropped, so that none acts unseen.
+  DroppingSink dropped;
+  KeySink& sink = renderer.Fits() ? wanted : dropped;
   for (;;) {
     pollfd in{fd, POLLIN, 0};
     const int ready = poll(&in, 1, 0);

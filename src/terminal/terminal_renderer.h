@@ -35,6 +35,9 @@ class TerminalRenderer {
   // What the terminal shows is unknown: the next frame repaints everything.
   void Forget();
 
+  // The terminal is large enough for the console (else it shows a notice).
+  bool Fits() const { return columns_ >= kColumns && rows_ >= kRows; }
+
   // The bytes that make the terminal show `view` and ring the bell `bells`
   // times; empty when nothing changes.
   std::string Frame(const ScreenView& view, int bells);
@@ -57,7 +60,6 @@ class TerminalRenderer {
   Attributes AttributesOf(const Pen& pen) const;
   std::uint8_t GlyphOf(const Cell& cell) const;
 
-  bool Fits() const { return columns_ >= kColumns && rows_ >= kRows; }
   void AppendNotice(std::string& out);
   void PaintOutside(std::string& out);
   void MoveTo(std::string& out, int column, int row, const Grid& grid);
