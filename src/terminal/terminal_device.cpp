@@ -16,6 +16,7 @@
 
 #include "console/program_exit.h"
 #include "terminal/key_decoder.h"
+#include "terminal/locale_codeset.h"
 #include "terminal/terminal_profile.h"
 #include "terminal/terminal_renderer.h"
 #include "terminal/terminal_signals.h"
@@ -60,7 +61,9 @@ class DroppingSink final : public KeySink {
 }  // namespace
 
 struct TerminalDevice::State {
-  explicit State(TerminalKind kind) : renderer(kind) {}
+  State(TerminalKind kind, const TerminalCharset& charset)
+      : renderer(kind, charset),
+        decoder(charset.key_codes() ? KeyDecoder(*charset.key_codes()) : KeyDecoder()) {}
 
   int fd = -1;
   termios saved{};
@@ -227,12 +230,14 @@ std::unique_ptr<TerminalDevice> TerminalDevice::Open(std::string* error) {
     return nullptr;
   }
   const TerminalEnvironment environment = TerminalEnvironmentFromProcess();
-  const auto kind = ChooseTerminalKind(environment, ReadTerminfo(environment.term), error);
-  if (!kind) {
+  const TerminfoEntry entry = ReadTerminfo(environment.term);
+  const auto kind = ChooseTerminalKind(environment, entry, error);
+  const auto charset = kind ? TerminalCharset::For(LocaleCodeset(), entry, error) : std::nullopt;
+  if (!charset) {
     close(fd);
     return nullptr;
   }
-  auto state = std::make_unique<State>(*kind);
+  auto state = std::make_unique<State>(*kind, *charset);
   state->fd = fd;
   state->saved = saved;
   // CAN first: a signal may cut a frame inside an escape sequence, and CAN

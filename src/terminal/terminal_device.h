@@ -1,6 +1,7 @@
 // The console shown on the real terminal (/dev/tty): raw mode, the
-// alternate screen, the grid drawn as UTF-8 with ANSI colours, keys decoded
-// into the PC's codes. The terminal is restored on every way out.
+// alternate screen, the grid drawn in the terminal's character set (from the
+// locale) and colours (from what it can show), keys decoded into the PC's
+// codes. The terminal is restored on every way out.
 #pragma once
 
 #include <memory>

@@ -34,17 +34,6 @@ void AppendRgb(std::string& out, int selector, int colour) {
   AppendNumber(out, static_cast<int>(rgb & 0xFF));
 }
 
-// The UTF-8 glyph of every CWI-2 code.
-const std::array<std::string, 256>& Glyphs() {
-  static const std::array<std::string, 256> glyphs = [] {
-    std::array<std::string, 256> table;
-    for (std::size_t code = 0; code < table.size(); ++code)
-      AppendUtf8(table[code], kCwiGlyphs[code]);
-    return table;
-  }();
-  return glyphs;
-}
-
 // Cursor shapes: 0x2000 hides; a shape from the cell's top line is a block,
 // any other an underline. Both blink, as the PC's cursor does.
 constexpr int kBlinkingBlock = 1, kBlinkingUnderline = 3;
@@ -55,17 +44,22 @@ int CursorStyle(std::uint16_t shape) {
 }  // namespace
 
 std::string TerminalRenderer::EnterSequence() const {
-  if (kind_ == TerminalKind::kLinuxConsole) return "\x1b[0m\x1b[?7l\x1b[?25l";
+  if (kind_ == TerminalKind::kLinuxConsole)
+    return charset_.enable_line_drawing() + "\x1b[0m\x1b[?7l\x1b[?25l";
   // Alternate screen; save xterm's metaSendsEscape, then turn it on, so that
   // Alt+letter comes as ESC letter and not as an 8-bit character.
-  return "\x1b[?1049h\x1b[?1036s\x1b[?1036h\x1b[0m\x1b[?7l\x1b[?25l";
+  return "\x1b[?1049h\x1b[?1036s\x1b[?1036h" + charset_.enable_line_drawing() +
+         "\x1b[0m\x1b[?7l\x1b[?25l";
 }
 
 std::string TerminalRenderer::LeaveSequence() const {
+  // Back to the ordinary character set first, in case a frame was cut short.
+  const std::string& plain = charset_.line_drawing_off();
   // The Linux console has no alternate screen: clear what was drawn.
-  if (kind_ == TerminalKind::kLinuxConsole) return "\x1b[0m\x1b[?7h\x1b[?0c\x1b[?25h\x1b[2J\x1b[H";
-  // Synchronized output off first, in case a frame was cut short.
-  return "\x1b[?2026l\x1b[0m\x1b[?7h\x1b[0 q\x1b[?25h\x1b[?1036r\x1b[?1049l";
+  if (kind_ == TerminalKind::kLinuxConsole)
+    return plain + "\x1b[0m\x1b[?7h\x1b[?0c\x1b[?25h\x1b[2J\x1b[H";
+  // Synchronized output off too.
+  return plain + "\x1b[?2026l\x1b[0m\x1b[?7h\x1b[0 q\x1b[?25h\x1b[?1036r\x1b[?1049l";
 }
 
 void TerminalRenderer::SetSize(int columns, int rows) {
@@ -78,18 +72,24 @@ void TerminalRenderer::Forget() {
   shown_valid_ = false;
   notice_shown_ = false;
   pen_known_ = false;
+  line_drawing_ = false;
   cursor_column_ = cursor_row_ = 0;
   cursor_visible_ = -1;
   cursor_style_ = -1;
 }
 
+TerminalRenderer::Pen TerminalRenderer::PenOf(const Cell& cell) const {
+  return {cell.colour, cell.background, cell.blink, charset_.Glyph(GlyphOf(cell)).reverse};
+}
+
 TerminalRenderer::Pen TerminalRenderer::Shown(const Pen& pen) const {
   switch (kind_) {
     case TerminalKind::kLinuxConsole:
-      return {pen.colour, pen.background, false};  // SGR 5 would brighten the background there
+      // SGR 5 would brighten the background there.
+      return {pen.colour, pen.background, false, pen.reverse};
     case TerminalKind::kMonochrome:
       // Only what the attributes can tell apart.
-      return {pen.colour == 15 ? 15 : 7, pen.background != 0 ? 7 : 0, pen.blink};
+      return {pen.colour == 15 ? 15 : 7, pen.background != 0 ? 7 : 0, pen.blink, pen.reverse};
     default:
       return pen;
   }
@@ -98,13 +98,16 @@ TerminalRenderer::Pen TerminalRenderer::Shown(const Pen& pen) const {
 TerminalRenderer::Attributes TerminalRenderer::AttributesOf(const Pen& pen) const {
   switch (kind_) {
     case TerminalKind::kLinuxConsole:
-      return {.bold = pen.colour >= 8};  // its eight colours are brightened by bold
+      // Its eight colours are brightened by bold.
+      return {.bold = pen.colour >= 8, .reverse = pen.reverse};
     case TerminalKind::kMonochrome:
       // White, the colour that marks what matters (the match), in bold; a
       // coloured background as reverse video.
-      return {.bold = pen.colour == 15, .blink = pen.blink, .reverse = pen.background != 0};
+      return {.bold = pen.colour == 15,
+              .blink = pen.blink,
+              .reverse = (pen.background != 0) != pen.reverse};
     default:
-      return {.blink = pen.blink};
+      return {.blink = pen.blink, .reverse = pen.reverse};
   }
 }
 
@@ -174,8 +177,15 @@ void TerminalRenderer::SetPen(std::string& out, const Pen& wanted) {
   pen_known_ = true;
 }
 
-void TerminalRenderer::PutGlyph(std::string& out, std::uint8_t code, int column) {
-  out += Glyphs()[code];
+void TerminalRenderer::SetLineDrawing(std::string& out, bool on) {
+  if (on == line_drawing_) return;
+  out += on ? charset_.line_drawing_on() : charset_.line_drawing_off();
+  line_drawing_ = on;
+}
+
+void TerminalRenderer::PutGlyph(std::string& out, const TerminalGlyph& glyph, int column) {
+  SetLineDrawing(out, glyph.line_drawing);
+  out += glyph.bytes;
   // With autowrap off the cursor stays in the last column; do not guess.
   cursor_column_ = column < kColumns ? column + 1 : 0;
 }
@@ -193,8 +203,9 @@ void TerminalRenderer::MoveTo(std::string& out, int column, int row, const Grid&
     bool can_rewrite = pen_known_;
     for (int c = cursor_column_; can_rewrite && c < column; ++c) {
       const Cell& cell = grid[CellIndex(c, row)];
-      can_rewrite = Shown(PenOf(cell)) == pen_;
-      rewrite += Glyphs()[GlyphOf(cell)];
+      const TerminalGlyph& glyph = charset_.Glyph(GlyphOf(cell));
+      can_rewrite = Shown(PenOf(cell)) == pen_ && glyph.line_drawing == line_drawing_;
+      rewrite += glyph.bytes;
       if (rewrite.size() >= forward.size()) can_rewrite = false;
     }
     out += can_rewrite ? rewrite : forward;
@@ -221,8 +232,11 @@ void TerminalRenderer::AppendNotice(std::string& out) {
   int width = 0;
   for (std::size_t pos = 0; pos < text.size() && width < columns_; ++width) {
     const std::size_t start = pos;
-    DecodeUtf8(text, pos);
-    out.append(text, start, pos - start);
+    const char32_t c = DecodeUtf8(text, pos);
+    if (charset_.utf8())
+      out.append(text, start, pos - start);
+    else
+      out += charset_.Text(c);
   }
   notice_shown_ = true;
   shown_valid_ = false;
@@ -285,9 +299,10 @@ std::string TerminalRenderer::Frame(const ScreenView& view, int bells) {
         if (!full && shown_[index] == cell) continue;
         MoveTo(out, column, row, view.grid);
         SetPen(out, PenOf(cell));
-        PutGlyph(out, GlyphOf(cell), column);
+        PutGlyph(out, charset_.Glyph(GlyphOf(cell)), column);
       }
     }
+    SetLineDrawing(out, false);
     shown_ = view.grid;
     shown_valid_ = true;
     PlaceCursor(out, view);

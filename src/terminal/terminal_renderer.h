@@ -1,5 +1,5 @@
-// Draws the console on a real terminal: the bytes (UTF-8 glyphs, ANSI
-// colours, cursor moves) that bring the terminal from what it shows to what
+// Draws the console on a real terminal: the bytes (glyphs in the terminal's
+// character set, ANSI colours, cursor moves) that bring the terminal from what it shows to what
 // the console holds. Pure: it only builds strings and remembers what the
 // terminal shows; the device writes them.
 #pragma once
@@ -7,6 +7,7 @@
 #include <string>
 
 #include "console/device.h"
+#include "terminal/terminal_charset.h"
 
 namespace szotar {
 
@@ -19,7 +20,8 @@ enum class TerminalKind {
 
 class TerminalRenderer {
  public:
-  explicit TerminalRenderer(TerminalKind kind) : kind_(kind) {}
+  explicit TerminalRenderer(TerminalKind kind, TerminalCharset charset = {})
+      : kind_(kind), charset_(std::move(charset)) {}
 
   TerminalKind kind() const { return kind_; }
 
@@ -47,6 +49,7 @@ class TerminalRenderer {
     int colour = 7;
     int background = 0;
     bool blink = false;
+    bool reverse = false;  // the glyph is a blank in reverse video
     friend bool operator==(const Pen&, const Pen&) = default;
   };
   // The video attributes a pen is shown with on this kind of terminal.
@@ -55,7 +58,7 @@ class TerminalRenderer {
     bool blink = false;
     bool reverse = false;
   };
-  static Pen PenOf(const Cell& cell) { return {cell.colour, cell.background, cell.blink}; }
+  Pen PenOf(const Cell& cell) const;
   Pen Shown(const Pen& pen) const;
   Attributes AttributesOf(const Pen& pen) const;
   std::uint8_t GlyphOf(const Cell& cell) const;
@@ -65,10 +68,12 @@ class TerminalRenderer {
   void MoveTo(std::string& out, int column, int row, const Grid& grid);
   void SetPen(std::string& out, const Pen& pen);
   void AppendColours(std::string& out, const Pen& pen, bool all) const;
-  void PutGlyph(std::string& out, std::uint8_t code, int column);
+  void PutGlyph(std::string& out, const TerminalGlyph& glyph, int column);
+  void SetLineDrawing(std::string& out, bool on);
   void PlaceCursor(std::string& out, const ScreenView& view);
 
   TerminalKind kind_;
+  TerminalCharset charset_;
   int columns_ = kColumns;
   int rows_ = kRows;
   Grid shown_{};
@@ -76,7 +81,8 @@ class TerminalRenderer {
   bool notice_shown_ = false;
   Pen pen_;
   bool pen_known_ = false;
-  int cursor_column_ = 0;  // 0: unknown
+  bool line_drawing_ = false;  // switched to the line-drawing set
+  int cursor_column_ = 0;      // 0: unknown
   int cursor_row_ = 0;
   int cursor_visible_ = -1;  // -1: unknown
   int cursor_style_ = -1;    // DECSCUSR number sent last, -1: unknown

@@ -71,17 +71,27 @@ class ModelTerminal {
   int meta_sends_escape = 0;  // 0 as found, 1 on
   int meta_saved = -1;
   bool synchronized = false;
+  bool line_drawing = false;  // G0 is the line-drawing set
   int bells = 0;
 
  private:
   void Put(const std::string& glyph) {
     Shown& cell = cells_[(cursor_row - 1) * columns_ + (cursor_column - 1)];
     cell = pen_;
-    cell.glyph = glyph;
+    cell.glyph = line_drawing ? "acs:" + glyph : glyph;
     if (cursor_column < columns_) ++cursor_column;
   }
 
   std::size_t Escape(const std::string& bytes, std::size_t pos) {
+    if (pos + 2 < bytes.size() && bytes[pos + 1] == '(') {  // G0: line drawing or ASCII
+      if (bytes[pos + 2] == '0')
+        line_drawing = true;
+      else if (bytes[pos + 2] == 'B')
+        line_drawing = false;
+      else
+        ADD_FAILURE() << "unexpected character set " << bytes[pos + 2];
+      return pos + 3;
+    }
     if (pos + 1 >= bytes.size() || bytes[pos + 1] != '[') {
       ADD_FAILURE() << "escape without [";
       return bytes.size();
@@ -347,6 +357,75 @@ TEST(TerminalRendererTest, MonochromeShowsVideoAttributesOnly) {
   EXPECT_FALSE(shown.At(1, 1).bold);
   EXPECT_TRUE(shown.At(2, 1).bold);
   EXPECT_FALSE(shown.At(3, 1).bold);
+}
+
+// An 8-bit terminal: letters in its set, boxes in its line-drawing set,
+// the full block as a reverse blank, through every change from one frame to
+// the next; the line-drawing set is left at the end of each frame.
+TEST(TerminalRendererTest, EightBitTerminalGetsItsOwnGlyphs) {
+  TerminfoEntry entry;
+  entry.found = entry.cursor_addressing = true;
+  entry.line_drawing_on = "\x1b(0";
+  entry.line_drawing_off = "\x1b(B";
+  entry.line_drawing_pairs = "qqxxllkkmmjjttuuoo``";
+  std::string error;
+  const auto latin2 = TerminalCharset::For("ISO-8859-2", entry, &error);
+  ASSERT_TRUE(latin2) << error;
+  const struct {
+    std::uint8_t code;
+    std::string shown;
+    bool reverse;
+  } glyphs[] = {
+      {'a', "a", false},     {147, "\xF5", false},  {150, "\xFB", false},
+      {201, "acs:l", false}, {205, "acs:q", false}, {186, "acs:x", false},
+      {223, "acs:o", false}, {219, " ", true},      {174, "<", false},
+  };
+  std::mt19937 random(11);
+  TerminalRenderer renderer(TerminalKind::kAnsi, *latin2);
+  ModelTerminal model(80, 25);
+  model.Apply(renderer.EnterSequence());
+  Grid grid = Filled(Cell{'a', 7, 0, false});
+  std::vector<int> kinds(grid.size(), 0);
+  for (int frame = 0; frame < 20; ++frame) {
+    for (int k = 0; k < 300; ++k) {
+      const std::size_t at = random() % grid.size();
+      kinds[at] = static_cast<int>(random() % std::size(glyphs));
+      grid[at] = Cell{glyphs[kinds[at]].code, static_cast<std::uint8_t>(random() % 16),
+                      static_cast<std::uint8_t>(random() % 8), false};
+    }
+    model.Apply(renderer.Frame(View(grid), 0));
+    EXPECT_FALSE(model.line_drawing) << "frame " << frame;
+    int mismatches = 0;
+    for (std::size_t at = 0; at < grid.size(); ++at) {
+      const ModelTerminal::Shown& shown =
+          model.At(static_cast<int>(at % 80) + 1, static_cast<int>(at / 80) + 1);
+      const bool same = shown.glyph == glyphs[kinds[at]].shown &&
+                        shown.reverse == glyphs[kinds[at]].reverse &&
+                        shown.foreground == AnsiForeground(grid[at].colour) &&
+                        shown.background == AnsiBackground(grid[at].background);
+      if (!same && ++mismatches <= 3)
+        ADD_FAILURE() << "frame " << frame << ": cell " << at << " shows '" << shown.glyph << "'"
+                      << (shown.reverse ? " reverse" : "") << " for code " << int(grid[at].code);
+    }
+  }
+  // Cut short inside the line-drawing set, the way out still leaves it.
+  ModelTerminal cut(80, 25);
+  cut.Apply("\x1b(0");
+  cut.Apply(renderer.LeaveSequence());
+  EXPECT_FALSE(cut.line_drawing);
+}
+
+// The notice for a small terminal in the terminal's set.
+TEST(TerminalRendererTest, NoticeInTheTerminalsSet) {
+  std::string error;
+  const auto ascii = TerminalCharset::For("ANSI_X3.4-1968", TerminfoEntry{}, &error);
+  ASSERT_TRUE(ascii) << error;
+  TerminalRenderer renderer(TerminalKind::kAnsi, *ascii);
+  renderer.SetSize(70, 20);
+  const std::string notice = renderer.Frame(View(Filled(Cell{})), 0);
+  EXPECT_NE(notice.find("Kerem, nagyitsa a terminalt legalabb 80x25 mereture (most 70x20)."),
+            std::string::npos)
+      << notice;
 }
 
 TEST(TerminalRendererTest, DrawsEveryGlyphAndTheBottomRightCell) {
