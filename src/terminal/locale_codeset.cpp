@@ -24,10 +24,11 @@ std::string_view LocaleName() {
 std::string LocaleCodeset() {
   const std::string name(LocaleName());
   if (name == "C" || name == "POSIX") return "UTF-8";
-  // newlocale and nl_langinfo_l: the program's own locale stays as it is.
-  if (const locale_t locale = newlocale(LC_CTYPE_MASK, name.c_str(), locale_t{})) {
-    std::string codeset = nl_langinfo_l(CODESET, locale);
-    freelocale(locale);
+  // The program's own locale is put back afterwards: it works in C.
+  const std::string before = setlocale(LC_CTYPE, nullptr);
+  if (setlocale(LC_CTYPE, name.c_str()) != nullptr) {
+    std::string codeset = nl_langinfo(CODESET);
+    setlocale(LC_CTYPE, before.c_str());
     return codeset;
   }
   const std::size_t dot = name.find('.');

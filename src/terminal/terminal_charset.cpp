@@ -132,21 +132,25 @@ std::array<std::int16_t, 256> KeyCodes(const std::string& set) {
   return codes;
 }
 
-}  // namespace
-
-// The conversions into an 8-bit set: exact, and transliterated (ő to o)
-// by the rules of the C.UTF-8 locale, which glibc's iconv applies while it
-// converts.
-struct TerminalCharset::EightBit {
-  explicit EightBit(const std::string& set)
-      : exact(set),
-        transliterated(set + "//TRANSLIT"),
-        rules(newlocale(LC_CTYPE_MASK, "C.UTF-8", locale_t{})) {}
-  ~EightBit() {
-    if (rules != locale_t{}) freelocale(rules);
+// While it lives, LC_CTYPE is C.UTF-8, whose transliteration rules (ő to
+// o) glibc's iconv applies as it converts.
+class TransliterationRules {
+ public:
+  TransliterationRules() : before_(setlocale(LC_CTYPE, nullptr)) {
+    setlocale(LC_CTYPE, "C.UTF-8");  // if it is missing: C, and '?' for what a set lacks
   }
-  EightBit(const EightBit&) = delete;
-  EightBit& operator=(const EightBit&) = delete;
+  ~TransliterationRules() { setlocale(LC_CTYPE, before_.c_str()); }
+  TransliterationRules(const TransliterationRules&) = delete;
+  TransliterationRules& operator=(const TransliterationRules&) = delete;
+
+ private:
+  std::string before_;
+};
+
+// The conversions into an 8-bit set: exact, and transliterated.
+struct EightBitEncoder {
+  explicit EightBitEncoder(const std::string& set)
+      : exact(set), transliterated(set + "//TRANSLIT") {}
 
   // The nearest form of `c` that the set has as one byte, or '?'.
   char Nearest(char32_t c) const {
@@ -155,18 +159,15 @@ struct TerminalCharset::EightBit {
       if (nearer.letter == c)
         for (const char32_t form : nearer.forms)
           if (const auto byte = exact.Byte(form)) return *byte;
-    if (rules == locale_t{}) return '?';  // no rules: letters the set lacks become '?'
-    const locale_t before = uselocale(rules);
-    const auto byte = transliterated.Byte(c);
-    uselocale(before);
     // Transliteration marks what it cannot do with '?'.
-    return byte ? *byte : '?';
+    return transliterated.Byte(c).value_or('?');
   }
 
   Encoder exact;
   Encoder transliterated;
-  locale_t rules;
 };
+
+}  // namespace
 
 TerminalCharset::TerminalCharset() {
   auto glyphs = std::make_shared<std::array<TerminalGlyph, 256>>();
@@ -190,8 +191,9 @@ std::optional<TerminalCharset> TerminalCharset::For(std::string_view codeset,
     return std::nullopt;
   }
   const std::string iconv_name(set->iconv_name);
-  auto eight_bit = std::make_shared<const EightBit>(iconv_name);
-  if (!eight_bit->exact.ok()) {
+  const TransliterationRules rules;
+  const EightBitEncoder encoder(iconv_name);
+  if (!encoder.exact.ok()) {
     *error = "iconv cannot convert to the terminal's character set " + iconv_name;
     return std::nullopt;
   }
@@ -215,7 +217,7 @@ std::optional<TerminalCharset> TerminalCharset::For(std::string_view codeset,
         return glyph;
       }
     const LineGlyph* box = Find(kLineGlyphs, c);
-    if (box == nullptr && !eight_bit->exact.Byte(c)) box = Find(kLineDrawingExtras, c);
+    if (box == nullptr && !encoder.exact.Byte(c)) box = Find(kLineDrawingExtras, c);
     if (box != nullptr) {
       if (const auto shown = line_drawing(box->vt100)) {
         glyph.bytes = std::string(1, *shown);
@@ -225,7 +227,7 @@ std::optional<TerminalCharset> TerminalCharset::For(std::string_view codeset,
       }
       return glyph;
     }
-    glyph.bytes = std::string(1, eight_bit->Nearest(c));
+    glyph.bytes = std::string(1, encoder.Nearest(c));
     return glyph;
   };
   auto glyphs = std::make_shared<std::array<TerminalGlyph, 256>>();
@@ -233,7 +235,6 @@ std::optional<TerminalCharset> TerminalCharset::For(std::string_view codeset,
     (*glyphs)[code] = glyph_of(kCwiGlyphs[code]);
   charset.glyphs_ = std::move(glyphs);
   charset.key_codes_ = std::make_shared<const std::array<std::int16_t, 256>>(KeyCodes(iconv_name));
-  charset.eight_bit_ = std::move(eight_bit);
   if (has_line_drawing) {
     charset.enable_line_drawing_ = entry.enable_line_drawing;
     charset.line_drawing_on_ = entry.line_drawing_on;
@@ -244,11 +245,13 @@ std::optional<TerminalCharset> TerminalCharset::For(std::string_view codeset,
 
 std::string TerminalCharset::Text(char32_t c) const {
   std::string out;
-  if (utf8())
+  if (utf8()) {
     AppendUtf8(out, c);
-  else
-    out += eight_bit_->Nearest(c);
-  return out;
+    return out;
+  }
+  const int code = CwiFromUnicode(c);
+  const TerminalGlyph* glyph = code >= 0 ? &Glyph(static_cast<std::uint8_t>(code)) : nullptr;
+  return glyph && !glyph->line_drawing && !glyph->reverse ? glyph->bytes : "?";
 }
 
 }  // namespace szotar

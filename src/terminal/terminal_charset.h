@@ -4,7 +4,7 @@
 // as ö, else o); the box and block glyphs through the terminal's
 // line-drawing set (the VT100's, which terminfo describes) or as ASCII where
 // it has none; the full block as a blank in reverse video. The tables are
-// made at start with iconv, which knows the sets.
+// made once at start with iconv, which knows the sets.
 #pragma once
 
 #include <array>
@@ -36,7 +36,7 @@ class TerminalCharset {
   static std::optional<TerminalCharset> For(std::string_view codeset, const TerminfoEntry& entry,
                                             std::string* error);
 
-  bool utf8() const { return eight_bit_ == nullptr; }
+  bool utf8() const { return key_codes_ == nullptr; }
   // The sequences that make the line-drawing set available (once, on
   // taking over the terminal), switch to it and back; empty for UTF-8.
   const std::string& enable_line_drawing() const { return enable_line_drawing_; }
@@ -45,16 +45,14 @@ class TerminalCharset {
 
   // The glyph of a CWI-2 code.
   const TerminalGlyph& Glyph(std::uint8_t code) const { return (*glyphs_)[code]; }
-  // Plain bytes for a Unicode character of a text outside CWI-2 (UTF-8, or
-  // its nearest form in the set: never line drawing).
+  // Plain bytes for a character of a text kept as UTF-8: as the CWI-2
+  // glyph of that letter shows, '?' where that is not a plain character.
   std::string Text(char32_t c) const;
   // For an 8-bit set, the CWI-2 code of each typed byte (-1: none);
   // nullptr for UTF-8.
   const std::array<std::int16_t, 256>* key_codes() const { return key_codes_.get(); }
 
  private:
-  struct EightBit;
-  std::shared_ptr<const EightBit> eight_bit_;
   std::shared_ptr<const std::array<TerminalGlyph, 256>> glyphs_;
   std::shared_ptr<const std::array<std::int16_t, 256>> key_codes_;
   std::string enable_line_drawing_, line_drawing_on_, line_drawing_off_;
