@@ -372,7 +372,10 @@ std::size_t DecodeSequence(std::string_view in, bool at_end, KeySink& sink, bool
   return parsed.length;
 }
 
-std::size_t DecodeEscape(std::string_view in, bool at_end, KeySink& sink, bool* skipping) {
+using ByteCodes = std::optional<std::array<std::int16_t, 256>>;
+
+std::size_t DecodeEscape(std::string_view in, bool at_end, const ByteCodes& byte_codes,
+                         KeySink& sink, bool* skipping) {
   if (in.size() == 1) {
     if (!at_end) return 0;
     sink.Key(27);
@@ -407,17 +410,23 @@ std::size_t DecodeEscape(std::string_view in, bool at_end, KeySink& sink, bool* 
     return 2;
   }
   // Alt with a non-ASCII character: the PC has no code for it.
+  if (byte_codes) return 2;
   const std::size_t length = TakeUtf8(in.substr(1), at_end).length;
   return length == 0 ? 0 : 1 + length;
 }
 
 // The key at the start of `in`: the bytes used, 0 when more must come first.
 // With `at_end`, nothing more will come, and it never answers 0.
-std::size_t DecodeOne(std::string_view in, bool at_end, KeySink& sink, bool* skipping) {
+std::size_t DecodeOne(std::string_view in, bool at_end, const ByteCodes& byte_codes, KeySink& sink,
+                      bool* skipping) {
   const unsigned char b = At(in, 0);
-  if (b == kEsc) return DecodeEscape(in, at_end, sink, skipping);
+  if (b == kEsc) return DecodeEscape(in, at_end, byte_codes, sink, skipping);
   if (b < 0x80) {
     DecodeAscii(b, sink);
+    return 1;
+  }
+  if (byte_codes) {
+    if (const int code = (*byte_codes)[b]; code >= 0) sink.Key(static_cast<std::uint8_t>(code));
     return 1;
   }
   const Utf8Sequence sequence = TakeUtf8(in, at_end);
@@ -448,7 +457,7 @@ void KeyDecoder::Decode(bool at_end, KeySink& sink) {
       }
     }
     const std::size_t used =
-        DecodeOne(std::string_view(held_).substr(pos), at_end, sink, &skipping_);
+        DecodeOne(std::string_view(held_).substr(pos), at_end, byte_codes_, sink, &skipping_);
     if (used == 0) break;
     pos += used;
   }

@@ -4,6 +4,9 @@
 // short wait for the rest of a sequence has run out.
 #pragma once
 
+#include <array>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -13,6 +16,12 @@ namespace szotar {
 
 class KeyDecoder {
  public:
+  // Characters come as UTF-8.
+  KeyDecoder() = default;
+  // Characters come in an 8-bit set: `byte_codes` holds the CWI-2 code of
+  // each byte (-1: none, and the byte is dropped).
+  explicit KeyDecoder(const std::array<std::int16_t, 256>& byte_codes) : byte_codes_(byte_codes) {}
+
   // Hands every complete key in the bytes held so far plus `bytes` to `sink`;
   // an incomplete sequence at the end (a lone Esc, a sequence cut short, part
   // of a UTF-8 character) is held back for the next call.
@@ -28,6 +37,7 @@ class KeyDecoder {
  private:
   void Decode(bool at_end, KeySink& sink);
 
+  std::optional<std::array<std::int16_t, 256>> byte_codes_;
   std::string held_;
   bool skipping_ = false;  // inside a sequence too long to be a key
 };

@@ -16,6 +16,8 @@
 
 #include "console/program_exit.h"
 #include "terminal/key_decoder.h"
+#include "terminal/locale_codeset.h"
+#include "terminal/terminal_profile.h"
 #include "terminal/terminal_renderer.h"
 #include "terminal/terminal_signals.h"
 
@@ -46,12 +48,22 @@ class CountingSink final : public KeySink {
   int count_ = 0;
 };
 
+// Takes keys and forgets them.
+class DroppingSink final : public KeySink {
+ public:
+  void Key(std::uint8_t) override {}
+  void ExtendedKey(std::uint8_t) override {}
+  void BreakKey() override {}
+};
+
 [[noreturn]] void TerminalGone() { throw ProgramExit{1, "szotar: the terminal was closed"}; }
 
 }  // namespace
 
 struct TerminalDevice::State {
-  explicit State(TerminalKind kind) : renderer(kind) {}
+  State(TerminalKind kind, const TerminalCharset& charset)
+      : renderer(kind, charset),
+        decoder(charset.key_codes() ? KeyDecoder(*charset.key_codes()) : KeyDecoder()) {}
 
   int fd = -1;
   termios saved{};
@@ -142,6 +154,12 @@ void TerminalDevice::State::HandleEvents(KeySink* sink) {
       Take();
   }
   if (events.resized || events.continued) {
+    // What was typed while the notice was shown, up to the resize, was typed
+    // blind: dropped, whether or not it was read yet.
+    if (!renderer.Fits()) {
+      DroppingSink dropped;
+      ReadInput(dropped);
+    }
     ReadSize();
     Repaint();
   }
@@ -149,7 +167,11 @@ void TerminalDevice::State::HandleEvents(KeySink* sink) {
   for (; breaks > 0; --breaks) sink->BreakKey();
 }
 
-void TerminalDevice::State::ReadInput(KeySink& sink) {
+void TerminalDevice::State::ReadInput(KeySink& wanted) {
+  // While the terminal is too small, the user sees a notice and not what
+  // the keys would do: they are dropped, so that none acts unseen.
+  DroppingSink dropped;
+  KeySink& sink = renderer.Fits() ? wanted : dropped;
   for (;;) {
     pollfd in{fd, POLLIN, 0};
     const int ready = poll(&in, 1, 0);
@@ -207,8 +229,15 @@ std::unique_ptr<TerminalDevice> TerminalDevice::Open(std::string* error) {
     close(fd);
     return nullptr;
   }
-  auto state =
-      std::make_unique<State>(TerminalKindFor(std::getenv("TERM"), std::getenv("COLORTERM")));
+  const TerminalEnvironment environment = TerminalEnvironmentFromProcess();
+  const TerminfoEntry entry = ReadTerminfo(environment.term);
+  const auto kind = ChooseTerminalKind(environment, entry, error);
+  const auto charset = kind ? TerminalCharset::For(LocaleCodeset(), entry, error) : std::nullopt;
+  if (!charset) {
+    close(fd);
+    return nullptr;
+  }
+  auto state = std::make_unique<State>(*kind, *charset);
   state->fd = fd;
   state->saved = saved;
   // CAN first: a signal may cut a frame inside an escape sequence, and CAN

@@ -1,6 +1,7 @@
 // The console shown on the real terminal (/dev/tty): raw mode, the
-// alternate screen, the grid drawn as UTF-8 with ANSI colours, keys decoded
-// into the PC's codes. The terminal is restored on every way out.
+// alternate screen, the grid drawn in the terminal's character set (from the
+// locale) and colours (from what it can show), keys decoded into the PC's
+// codes. The terminal is restored on every way out.
 #pragma once
 
 #include <memory>
@@ -12,7 +13,8 @@ namespace szotar {
 
 class TerminalDevice final : public Device {
  public:
-  // nullptr, with the reason in *error, when there is no controlling terminal.
+  // nullptr, with the reason in *error (one line), when there is no
+  // controlling terminal or it cannot show the screens (TERM unset, dumb).
   static std::unique_ptr<TerminalDevice> Open(std::string* error);
   ~TerminalDevice() override;
 

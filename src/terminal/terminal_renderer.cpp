@@ -34,17 +34,6 @@ void AppendRgb(std::string& out, int selector, int colour) {
   AppendNumber(out, static_cast<int>(rgb & 0xFF));
 }
 
-// The UTF-8 glyph of every CWI-2 code.
-const std::array<std::string, 256>& Glyphs() {
-  static const std::array<std::string, 256> glyphs = [] {
-    std::array<std::string, 256> table;
-    for (std::size_t code = 0; code < table.size(); ++code)
-      AppendUtf8(table[code], kCwiGlyphs[code]);
-    return table;
-  }();
-  return glyphs;
-}
-
 // Cursor shapes: 0x2000 hides; a shape from the cell's top line is a block,
 // any other an underline. Both blink, as the PC's cursor does.
 constexpr int kBlinkingBlock = 1, kBlinkingUnderline = 3;
@@ -54,26 +43,23 @@ int CursorStyle(std::uint16_t shape) {
 
 }  // namespace
 
-TerminalKind TerminalKindFor(const char* term, const char* colorterm) {
-  const std::string_view t = term ? term : "";
-  if (t == "linux" || t.starts_with("linux-")) return TerminalKind::kLinuxConsole;
-  const std::string_view c = colorterm ? colorterm : "";
-  if (c == "truecolor" || c == "24bit") return TerminalKind::kTrueColour;
-  return TerminalKind::kAnsi;
-}
-
 std::string TerminalRenderer::EnterSequence() const {
-  if (kind_ == TerminalKind::kLinuxConsole) return "\x1b[0m\x1b[?7l\x1b[?25l";
+  if (kind_ == TerminalKind::kLinuxConsole)
+    return charset_.enable_line_drawing() + "\x1b[0m\x1b[?7l\x1b[?25l";
   // Alternate screen; save xterm's metaSendsEscape, then turn it on, so that
   // Alt+letter comes as ESC letter and not as an 8-bit character.
-  return "\x1b[?1049h\x1b[?1036s\x1b[?1036h\x1b[0m\x1b[?7l\x1b[?25l";
+  return "\x1b[?1049h\x1b[?1036s\x1b[?1036h" + charset_.enable_line_drawing() +
+         "\x1b[0m\x1b[?7l\x1b[?25l";
 }
 
 std::string TerminalRenderer::LeaveSequence() const {
+  // Back to the ordinary character set first, in case a frame was cut short.
+  const std::string& plain = charset_.line_drawing_off();
   // The Linux console has no alternate screen: clear what was drawn.
-  if (kind_ == TerminalKind::kLinuxConsole) return "\x1b[0m\x1b[?7h\x1b[?0c\x1b[?25h\x1b[2J\x1b[H";
-  // Synchronized output off first, in case a frame was cut short.
-  return "\x1b[?2026l\x1b[0m\x1b[?7h\x1b[0 q\x1b[?25h\x1b[?1036r\x1b[?1049l";
+  if (kind_ == TerminalKind::kLinuxConsole)
+    return plain + "\x1b[0m\x1b[?7h\x1b[?0c\x1b[?25h\x1b[2J\x1b[H";
+  // Synchronized output off too.
+  return plain + "\x1b[?2026l\x1b[0m\x1b[?7h\x1b[0 q\x1b[?25h\x1b[?1036r\x1b[?1049l";
 }
 
 void TerminalRenderer::SetSize(int columns, int rows) {
@@ -86,9 +72,50 @@ void TerminalRenderer::Forget() {
   shown_valid_ = false;
   notice_shown_ = false;
   pen_known_ = false;
+  line_drawing_ = false;
   cursor_column_ = cursor_row_ = 0;
   cursor_visible_ = -1;
   cursor_style_ = -1;
+}
+
+TerminalRenderer::Pen TerminalRenderer::PenOf(const Cell& cell) const {
+  return {cell.colour, cell.background, cell.blink, charset_.Glyph(GlyphOf(cell)).reverse};
+}
+
+TerminalRenderer::Pen TerminalRenderer::Shown(const Pen& pen) const {
+  switch (kind_) {
+    case TerminalKind::kLinuxConsole:
+      // SGR 5 would brighten the background there.
+      return {pen.colour, pen.background, false, pen.reverse};
+    case TerminalKind::kMonochrome:
+      // Only what the attributes can tell apart.
+      return {pen.colour == 15 ? 15 : 7, pen.background != 0 ? 7 : 0, pen.blink, pen.reverse};
+    default:
+      return pen;
+  }
+}
+
+TerminalRenderer::Attributes TerminalRenderer::AttributesOf(const Pen& pen) const {
+  switch (kind_) {
+    case TerminalKind::kLinuxConsole:
+      // Its eight colours are brightened by bold.
+      return {.bold = pen.colour >= 8, .reverse = pen.reverse};
+    case TerminalKind::kMonochrome:
+      // White, the colour that marks what matters (the match), in bold; a
+      // coloured background as reverse video.
+      return {.bold = pen.colour == 15,
+              .blink = pen.blink,
+              .reverse = (pen.background != 0) != pen.reverse};
+    default:
+      return {.blink = pen.blink, .reverse = pen.reverse};
+  }
+}
+
+std::uint8_t TerminalRenderer::GlyphOf(const Cell& cell) const {
+  // Text written in the background colour is hidden; without colours it
+  // must be left out, or a █ painted to empty an area would show.
+  if (kind_ == TerminalKind::kMonochrome && cell.colour == cell.background) return ' ';
+  return cell.code;
 }
 
 void TerminalRenderer::AppendColours(std::string& out, const Pen& pen, bool all) const {
@@ -100,10 +127,11 @@ void TerminalRenderer::AppendColours(std::string& out, const Pen& pen, bool all)
   const bool colour = all || pen.colour != pen_.colour;
   const bool background = all || pen.background != pen_.background;
   switch (kind_) {
+    case TerminalKind::kMonochrome:
+      break;
     case TerminalKind::kAnsi:
     case TerminalKind::kLinuxConsole: {
-      // The Linux console has only the eight colours: SetPen sets bold for
-      // the bright ones.
+      // The Linux console has only the eight colours: bold brightens them.
       const bool bright = kind_ == TerminalKind::kAnsi && pen.colour >= 8;
       if (colour) {
         separator();
@@ -129,29 +157,35 @@ void TerminalRenderer::AppendColours(std::string& out, const Pen& pen, bool all)
 }
 
 void TerminalRenderer::SetPen(std::string& out, const Pen& wanted) {
-  Pen pen = wanted;
-  if (kind_ == TerminalKind::kLinuxConsole)
-    pen.blink = false;  // SGR 5 would brighten the background there
+  const Pen pen = Shown(wanted);
   if (pen_known_ && pen == pen_) return;
-  const bool linux_console = kind_ == TerminalKind::kLinuxConsole;
-  const bool bold = linux_console && pen.colour >= 8;
-  const bool was_bold = linux_console && pen_.colour >= 8;
+  const Attributes now = AttributesOf(pen);
+  const Attributes was = pen_known_ ? AttributesOf(pen_) : Attributes{};
   // An attribute turning off needs SGR 0, and then everything again.
-  const bool reset = !pen_known_ || (pen_.blink && !pen.blink) || (was_bold && !bold);
+  const bool reset = !pen_known_ || (was.bold && !now.bold) || (was.blink && !now.blink) ||
+                     (was.reverse && !now.reverse);
   out += kCsi;
+  const std::size_t start = out.size();
   if (reset) out += "0;";
-  if ((reset && bold) || (bold && !was_bold)) out += "1;";
-  if ((reset && pen.blink) || (pen.blink && !pen_.blink)) out += "5;";
-  const std::size_t before = out.size();
+  if (now.bold && (reset || !was.bold)) out += "1;";
+  if (now.blink && (reset || !was.blink)) out += "5;";
+  if (now.reverse && (reset || !was.reverse)) out += "7;";
   AppendColours(out, pen, reset);
-  if (out.size() == before) out.pop_back();  // only attributes changed: drop the last ';'
+  if (out.size() > start && out.back() == ';') out.pop_back();
   out += 'm';
   pen_ = pen;
   pen_known_ = true;
 }
 
-void TerminalRenderer::PutGlyph(std::string& out, std::uint8_t code, int column) {
-  out += Glyphs()[code];
+void TerminalRenderer::SetLineDrawing(std::string& out, bool on) {
+  if (on == line_drawing_) return;
+  out += on ? charset_.line_drawing_on() : charset_.line_drawing_off();
+  line_drawing_ = on;
+}
+
+void TerminalRenderer::PutGlyph(std::string& out, const TerminalGlyph& glyph, int column) {
+  SetLineDrawing(out, glyph.line_drawing);
+  out += glyph.bytes;
   // With autowrap off the cursor stays in the last column; do not guess.
   cursor_column_ = column < kColumns ? column + 1 : 0;
 }
@@ -169,9 +203,9 @@ void TerminalRenderer::MoveTo(std::string& out, int column, int row, const Grid&
     bool can_rewrite = pen_known_;
     for (int c = cursor_column_; can_rewrite && c < column; ++c) {
       const Cell& cell = grid[CellIndex(c, row)];
-      can_rewrite = PenOf(cell) == pen_ || (kind_ == TerminalKind::kLinuxConsole &&
-                                            Pen{cell.colour, cell.background, false} == pen_);
-      rewrite += Glyphs()[cell.code];
+      const TerminalGlyph& glyph = charset_.Glyph(GlyphOf(cell));
+      can_rewrite = Shown(PenOf(cell)) == pen_ && glyph.line_drawing == line_drawing_;
+      rewrite += glyph.bytes;
       if (rewrite.size() >= forward.size()) can_rewrite = false;
     }
     out += can_rewrite ? rewrite : forward;
@@ -198,8 +232,11 @@ void TerminalRenderer::AppendNotice(std::string& out) {
   int width = 0;
   for (std::size_t pos = 0; pos < text.size() && width < columns_; ++width) {
     const std::size_t start = pos;
-    DecodeUtf8(text, pos);
-    out.append(text, start, pos - start);
+    const char32_t c = DecodeUtf8(text, pos);
+    if (charset_.utf8())
+      out.append(text, start, pos - start);
+    else
+      out += charset_.Text(c);
   }
   notice_shown_ = true;
   shown_valid_ = false;
@@ -262,9 +299,10 @@ std::string TerminalRenderer::Frame(const ScreenView& view, int bells) {
         if (!full && shown_[index] == cell) continue;
         MoveTo(out, column, row, view.grid);
         SetPen(out, PenOf(cell));
-        PutGlyph(out, cell.code, column);
+        PutGlyph(out, charset_.Glyph(GlyphOf(cell)), column);
       }
     }
+    SetLineDrawing(out, false);
     shown_ = view.grid;
     shown_valid_ = true;
     PlaceCursor(out, view);

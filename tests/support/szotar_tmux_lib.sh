@@ -64,3 +64,26 @@ to_prompt() {
   send_keys x
   wait_until "the search prompt" 15 screen_has "$PROMPT" || finish
 }
+
+# szotar in a GNU screen window inside the pane, as a user who runs screen
+# in their desktop terminal has it. start_szotar_in_screen ENCODING
+# [NAME=VALUE...]: the window's character set as screen names it (UTF-8,
+# ISO8859-2, ...), then variables for the window (COLORTERM=truecolor: what
+# the desktop terminal would pass on); screen sets TERM and STY itself.
+start_szotar_in_screen() {
+  if ! command -v screen >/dev/null 2>&1; then
+    echo "GNU screen is not installed (Debian: apt-get install screen), so it cannot be tested"
+    exit 77
+  fi
+  local encoding=$1
+  shift
+  write_szotar_runner
+  mkdir -p -m 700 "$WORK/screens"
+  # autodetach off: when tmux goes, screen and szotar go too.
+  printf '%s\n' 'startup_message off' 'autodetach off' "defencoding $encoding" >"$WORK/screenrc"
+  local command
+  command=$(printf '%q ' env SCREENDIR="$WORK/screens" "$@" \
+    screen -U -c "$WORK/screenrc" -S szotar-test bash "$WORK/run.sh")
+  tm new-session -d -s "$PANE" -x 80 -y 25 "exec $command"
+  trap 'SCREENDIR="$WORK/screens" screen -S szotar-test -X quit >/dev/null 2>&1; cleanup' EXIT
+}

@@ -16,7 +16,7 @@ fi
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/szotar-tmux.XXXXXX")
 SOCKET=$WORK/tmux.sock
 export LC_ALL=C.UTF-8
-unset TMUX COLORTERM
+unset TMUX STY COLORTERM SZOTAR_COLOR
 # Under AddressSanitizer a crash signal would end in its report (status 1);
 # the crash round checks the plain way: killed by SIGSEGV.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}handle_segv=0"

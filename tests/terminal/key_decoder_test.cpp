@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -219,6 +221,46 @@ TEST(KeyDecoderTest, TypedUnicodeBecomesCwi2) {
       {"a character cut short by the timeout", "\xc5", ""},
   };
   for (const Case& c : cases) EXPECT_EQ(Decode(c.bytes), c.keys) << c.what;
+}
+
+// A terminal in an 8-bit set: each byte is one character, looked up in the
+// set's table; a byte without a CWI-2 code is dropped, and sequences and
+// Alt keys are decoded as ever.
+TEST(KeyDecoderTest, EightBitSetDecodesByteByByte) {
+  std::array<std::int16_t, 256> codes;
+  codes.fill(-1);
+  for (int b = 0x20; b < 0x7F; ++b) codes[b] = static_cast<std::int16_t>(b);
+  codes[0xE9] = 130;  // é
+  codes[0xF5] = 147;  // ő
+  codes[0xFB] = 150;  // ű
+  const struct {
+    const char* what;
+    std::string bytes;
+    const char* keys;
+  } cases[] = {
+      {"kér öü őű with ö and ü unknown", "k\xE9r \xF6\xFC \xF5\xFB",
+       "K107 K130 K114 K32 K32 K147 K150"},
+      // In UTF-8 these would start a sequence and swallow what follows.
+      {"a lead byte of UTF-8 is a character",
+       "\xE9"
+       "ab",
+       "K130 K97 K98"},
+      {"a byte split from the rest", "\xF5", "K147"},
+      {"Alt with a letter of the set", "\033\xE9x", "K120"},
+      {"F1 and Enter", "\033OP\r", "X59 K13"},
+      {"a C1 byte",
+       "\x9B"
+       "A",
+       "K65"},
+  };
+  for (const auto& c : cases) {
+    KeyDecoder decoder(codes);
+    RecordingSink sink;
+    // Byte by byte: nothing is held back waiting for more.
+    for (const char b : c.bytes) decoder.Feed(std::string(1, b), sink);
+    decoder.Expire(sink);
+    EXPECT_EQ(sink.keys, c.keys) << c.what;
+  }
 }
 
 }  // namespace

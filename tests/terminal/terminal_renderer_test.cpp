@@ -34,6 +34,7 @@ class ModelTerminal {
     std::int64_t background_rgb = -1;
     bool bold = false;
     bool blink = false;
+    bool reverse = false;
   };
 
   ModelTerminal(int columns, int rows) : columns_(columns), rows_(rows), cells_(columns * rows) {}
@@ -70,17 +71,27 @@ class ModelTerminal {
   int meta_sends_escape = 0;  // 0 as found, 1 on
   int meta_saved = -1;
   bool synchronized = false;
+  bool line_drawing = false;  // G0 is the line-drawing set
   int bells = 0;
 
  private:
   void Put(const std::string& glyph) {
     Shown& cell = cells_[(cursor_row - 1) * columns_ + (cursor_column - 1)];
     cell = pen_;
-    cell.glyph = glyph;
+    cell.glyph = line_drawing ? "acs:" + glyph : glyph;
     if (cursor_column < columns_) ++cursor_column;
   }
 
   std::size_t Escape(const std::string& bytes, std::size_t pos) {
+    if (pos + 2 < bytes.size() && bytes[pos + 1] == '(') {  // G0: line drawing or ASCII
+      if (bytes[pos + 2] == '0')
+        line_drawing = true;
+      else if (bytes[pos + 2] == 'B')
+        line_drawing = false;
+      else
+        ADD_FAILURE() << "unexpected character set " << bytes[pos + 2];
+      return pos + 3;
+    }
     if (pos + 1 >= bytes.size() || bytes[pos + 1] != '[') {
       ADD_FAILURE() << "escape without [";
       return bytes.size();
@@ -162,6 +173,8 @@ class ModelTerminal {
         pen_.bold = true;
       } else if (p == 5) {
         pen_.blink = true;
+      } else if (p == 7) {
+        pen_.reverse = true;
       } else if ((p >= 30 && p <= 37) || (p >= 90 && p <= 97)) {
         pen_.foreground = p;
         pen_.foreground_rgb = -1;
@@ -255,20 +268,16 @@ TEST(TerminalRendererTest, TrueColourUsesTheVgaPalette) {
   for (int colour = 0; colour < 16; ++colour)
     grid[CellIndex(colour + 1, 1)] =
         Cell{'a', static_cast<std::uint8_t>(colour), static_cast<std::uint8_t>(colour % 8), false};
-  TerminalRenderer renderer(TerminalKindFor("xterm-256color", "truecolor"));
+  TerminalRenderer renderer(TerminalKind::kTrueColour);
   ModelTerminal model(80, 25);
   model.Apply(renderer.Frame(View(grid), 0));
   for (int colour = 0; colour < 16; ++colour) {
     EXPECT_EQ(model.At(colour + 1, 1).foreground_rgb, kVga[colour]) << "colour " << colour;
     EXPECT_EQ(model.At(colour + 1, 1).background_rgb, kVga[colour % 8]) << "colour " << colour;
   }
-  EXPECT_EQ(TerminalKindFor("xterm", "24bit"), TerminalKind::kTrueColour);
-  EXPECT_EQ(TerminalKindFor("xterm", nullptr), TerminalKind::kAnsi);
-  EXPECT_EQ(TerminalKindFor(nullptr, "yes"), TerminalKind::kAnsi);
 }
 
 TEST(TerminalRendererTest, LinuxConsoleGetsBoldForBrightAndNoBlink) {
-  EXPECT_EQ(TerminalKindFor("linux", "truecolor"), TerminalKind::kLinuxConsole);
   Grid grid = Filled(Cell{' ', 7, 0, false});
   grid[CellIndex(1, 1)] = Cell{'a', 12, 1, false};  // light red on blue
   grid[CellIndex(2, 1)] = Cell{'b', 4, 1, false};   // red on blue: bold off again
@@ -298,6 +307,125 @@ TEST(TerminalRendererTest, LinuxConsoleGetsBoldForBrightAndNoBlink) {
   EXPECT_TRUE(model.autowrap);
   EXPECT_TRUE(model.cursor_visible);
   EXPECT_EQ(model.linux_cursor, 0);
+}
+
+// Without colours: white in bold, a coloured background in reverse video,
+// blink as blink, and text in the background colour left out, through
+// every change from one frame to the next.
+TEST(TerminalRendererTest, MonochromeShowsVideoAttributesOnly) {
+  std::mt19937 random(7);
+  const auto random_cell = [&random] {
+    const std::uint8_t codes[] = {'a', 'Z', 219, 223, 205, 147};
+    return Cell{codes[random() % 6], static_cast<std::uint8_t>(random() % 16),
+                static_cast<std::uint8_t>(random() % 8), random() % 5 == 0};
+  };
+  TerminalRenderer renderer(TerminalKind::kMonochrome);
+  ModelTerminal model(80, 25);
+  model.Apply(renderer.EnterSequence());
+  Grid grid = Filled(Cell{219, 10, 0, false});
+  for (int frame = 0; frame < 20; ++frame) {
+    for (int k = 0; k < 300; ++k) grid[random() % grid.size()] = random_cell();
+    const std::string bytes = renderer.Frame(View(grid), 0);
+    model.Apply(bytes);
+    int mismatches = 0;
+    for (int row = 1; row <= kRows; ++row) {
+      for (int column = 1; column <= kColumns; ++column) {
+        const Cell& cell = grid[CellIndex(column, row)];
+        const ModelTerminal::Shown& shown = model.At(column, row);
+        const std::string glyph = cell.colour == cell.background ? " " : Glyph(cell.code);
+        const bool same = shown.glyph == glyph && shown.foreground == -1 &&
+                          shown.background == -1 && shown.foreground_rgb == -1 &&
+                          shown.background_rgb == -1 && shown.bold == (cell.colour == 15) &&
+                          shown.reverse == (cell.background != 0) && shown.blink == cell.blink;
+        if (!same && ++mismatches <= 3)
+          ADD_FAILURE() << "frame " << frame << ": cell (" << column << "," << row << ") shows '"
+                        << shown.glyph << "'" << (shown.bold ? " bold" : "")
+                        << (shown.reverse ? " reverse" : "") << (shown.blink ? " blink" : "")
+                        << " for code " << int(cell.code) << " colour " << int(cell.colour) << "/"
+                        << int(cell.background) << (cell.blink ? " blink" : "");
+      }
+    }
+  }
+  // The match (white) stands out from text in any other colour.
+  Grid line = Filled(Cell{' ', 10, 0, false});
+  line[CellIndex(1, 1)] = Cell{'g', 10, 0, false};
+  line[CellIndex(2, 1)] = Cell{'e', 15, 0, false};
+  line[CellIndex(3, 1)] = Cell{'b', 10, 0, false};
+  TerminalRenderer fresh(TerminalKind::kMonochrome);
+  ModelTerminal shown(80, 25);
+  shown.Apply(fresh.Frame(View(line), 0));
+  EXPECT_FALSE(shown.At(1, 1).bold);
+  EXPECT_TRUE(shown.At(2, 1).bold);
+  EXPECT_FALSE(shown.At(3, 1).bold);
+}
+
+// An 8-bit terminal: letters in its set, boxes in its line-drawing set,
+// the full block as a reverse blank, through every change from one frame to
+// the next; the line-drawing set is left at the end of each frame.
+TEST(TerminalRendererTest, EightBitTerminalGetsItsOwnGlyphs) {
+  TerminfoEntry entry;
+  entry.found = entry.cursor_addressing = true;
+  entry.line_drawing_on = "\x1b(0";
+  entry.line_drawing_off = "\x1b(B";
+  entry.line_drawing_pairs = "qqxxllkkmmjjttuuoo``";
+  std::string error;
+  const auto latin2 = TerminalCharset::For("ISO-8859-2", entry, &error);
+  ASSERT_TRUE(latin2) << error;
+  const struct {
+    std::uint8_t code;
+    std::string shown;
+    bool reverse;
+  } glyphs[] = {
+      {'a', "a", false},     {147, "\xF5", false},  {150, "\xFB", false},
+      {201, "acs:l", false}, {205, "acs:q", false}, {186, "acs:x", false},
+      {223, "acs:o", false}, {219, " ", true},      {174, "<", false},
+  };
+  std::mt19937 random(11);
+  TerminalRenderer renderer(TerminalKind::kAnsi, *latin2);
+  ModelTerminal model(80, 25);
+  model.Apply(renderer.EnterSequence());
+  Grid grid = Filled(Cell{'a', 7, 0, false});
+  std::vector<int> kinds(grid.size(), 0);
+  for (int frame = 0; frame < 20; ++frame) {
+    for (int k = 0; k < 300; ++k) {
+      const std::size_t at = random() % grid.size();
+      kinds[at] = static_cast<int>(random() % std::size(glyphs));
+      grid[at] = Cell{glyphs[kinds[at]].code, static_cast<std::uint8_t>(random() % 16),
+                      static_cast<std::uint8_t>(random() % 8), false};
+    }
+    model.Apply(renderer.Frame(View(grid), 0));
+    EXPECT_FALSE(model.line_drawing) << "frame " << frame;
+    int mismatches = 0;
+    for (std::size_t at = 0; at < grid.size(); ++at) {
+      const ModelTerminal::Shown& shown =
+          model.At(static_cast<int>(at % 80) + 1, static_cast<int>(at / 80) + 1);
+      const bool same = shown.glyph == glyphs[kinds[at]].shown &&
+                        shown.reverse == glyphs[kinds[at]].reverse &&
+                        shown.foreground == AnsiForeground(grid[at].colour) &&
+                        shown.background == AnsiBackground(grid[at].background);
+      if (!same && ++mismatches <= 3)
+        ADD_FAILURE() << "frame " << frame << ": cell " << at << " shows '" << shown.glyph << "'"
+                      << (shown.reverse ? " reverse" : "") << " for code " << int(grid[at].code);
+    }
+  }
+  // Cut short inside the line-drawing set, the way out still leaves it.
+  ModelTerminal cut(80, 25);
+  cut.Apply("\x1b(0");
+  cut.Apply(renderer.LeaveSequence());
+  EXPECT_FALSE(cut.line_drawing);
+}
+
+// The notice for a small terminal in the terminal's set.
+TEST(TerminalRendererTest, NoticeInTheTerminalsSet) {
+  std::string error;
+  const auto ascii = TerminalCharset::For("ANSI_X3.4-1968", TerminfoEntry{}, &error);
+  ASSERT_TRUE(ascii) << error;
+  TerminalRenderer renderer(TerminalKind::kAnsi, *ascii);
+  renderer.SetSize(70, 20);
+  const std::string notice = renderer.Frame(View(Filled(Cell{})), 0);
+  EXPECT_NE(notice.find("Kerem, nagyitsa a terminalt legalabb 80x25 mereture (most 70x20)."),
+            std::string::npos)
+      << notice;
 }
 
 TEST(TerminalRendererTest, DrawsEveryGlyphAndTheBottomRightCell) {
