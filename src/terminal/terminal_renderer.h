@@ -23,7 +23,6 @@ class TerminalRenderer {
   explicit TerminalRenderer(TerminalKind kind, TerminalCharset charset = {})
       : kind_(kind), charset_(std::move(charset)) {}
 
-
   // Written on taking over the terminal (and again after a stop): the
   // alternate screen, autowrap off, Alt as an ESC prefix, cursor hidden.
   std::string EnterSequence() const;

@@ -27,9 +27,8 @@ TEST_F(ImportCommand, AColourSaveMadeDuringTheImportIsKept) {
   ASSERT_EQ(Import({Source("old.txt", "alt\trégi\n")}).status, kImported);
   WriteBytes(Nemet() / "szin.txt", "12\r0");
   WriteBytes(Nemet() / "notes" / "mine.txt", "my own");
-  const Outcome run =
-      Run({"--root", Root().string(), Source("new.txt", "neu\túj\n")}, "", nullptr,
-          [&] { WriteBytes(Nemet() / "szin.txt", "14\r1"); });
+  const Outcome run = Run({"--root", Root().string(), Source("new.txt", "neu\túj\n")}, "", nullptr,
+                          [&] { WriteBytes(Nemet() / "szin.txt", "14\r1"); });
   ASSERT_EQ(run.status, kImported) << run.err;
   EXPECT_EQ(ReadBytes(Nemet() / "szin.txt"), "14\r1") << "the save made while importing";
   EXPECT_EQ(ReadBytes(Nemet() / "notes" / "mine.txt"), "my own");

@@ -37,9 +37,8 @@ std::optional<Arguments> ParseArguments(const std::vector<std::string>& args, st
   // The options that shape the import are handed to SetImportOption.
   const auto import_option = [&](const char* name) {
     return [&parsed, name](const char* value) -> Taken {
-      const auto problem =
-          SetImportOption(name, value ? std::optional<std::string_view>(value) : std::nullopt,
-                          parsed.options);
+      const auto problem = SetImportOption(
+          name, value ? std::optional<std::string_view>(value) : std::nullopt, parsed.options);
       if (problem && !problem->empty()) return *problem;
       return std::nullopt;
     };
