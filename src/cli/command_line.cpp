@@ -44,18 +44,24 @@ std::optional<CommandLine> ParseCommandLine(int argc, const char* const* argv, s
                     arg))
         return std::nullopt;
       result.text = text;
+    } else if (TakeLookupOption(argc, argv, i, result.lookup, error)) {
+      if (!error->empty()) return std::nullopt;
     } else {
       *error = "szotar: unknown argument '" + std::string(arg) + "'\n" + UsageText();
       return std::nullopt;
     }
+  }
+  if (result.lookup.given && (result.mode == CommandLine::Mode::kInteractive)) {
+    *error = "szotar: the look-up options go with --lookup or --count";
+    return std::nullopt;
   }
   return result;
 }
 
 std::string UsageText() {
   return "Usage: szotar [--root DIR]\n"
-         "       szotar [--root DIR] --lookup TEXT\n"
-         "       szotar [--root DIR] --count TEXT\n"
+         "       szotar [--root DIR] [OPTION...] --lookup TEXT\n"
+         "       szotar [--root DIR] [OPTION...] --count TEXT\n"
          "\n"
          "A German-Hungarian and Hungarian-German dictionary for the text console.\n"
          "Type a word, part of a word, an expression or a valency pattern; every\n"
@@ -68,6 +74,8 @@ std::string UsageText() {
          "  --count TEXT    print the number of such lines\n"
          "  --help          show this help\n"
          "  --version       show the version\n"
+         "\n" +
+         std::string(LookupOptionsUsage()) +
          "\n"
          "Exit status: 0 after the farewell (or when --lookup/--count found something),\n"
          "1 when nothing was found or no terminal is available, 2 for a wrong command\n"

@@ -51,7 +51,7 @@ int main(int argc, char** argv) {
       command_line->mode == CommandLine::Mode::kCount) {
     return szotar::RunLookupCommand(data_dir, command_line->text,
                                     command_line->mode == CommandLine::Mode::kCount, stdout, stderr,
-                                    isatty(STDOUT_FILENO) != 0);
+                                    isatty(STDOUT_FILENO) != 0, command_line->lookup);
   }
 
   auto terminal = szotar::TerminalDevice::Open(&error);
