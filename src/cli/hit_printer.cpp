@@ -35,7 +35,8 @@ class HitCounter final : public PieceWork {
 // Ranked output holds back the hits of the classes after the one it prints
 // as they come, up to this many bytes; classes that do not fit are printed
 // by a further pass over the dictionary.
-constexpr std::size_t kHeldBytes = 2 * 1024 * 1024;
+constexpr std::size_t kHeldBytes = 1024 * 1024;
+constexpr std::size_t kPrintedPieceSize = 64 * 1024;
 
 // A class's hits held back: their bytes and where each one ends.
 struct HeldClass {
@@ -110,7 +111,9 @@ class HitPrinter final : public PieceWork {
 
   // One pass for each class that could not be held back.
   std::int64_t Run(const std::filesystem::path& dir, int threads) {
-    const PieceScanSettings settings{threads, NeedsLineNumbers()};
+    // Smaller pieces, fewer ahead: each holds its printed form.
+    const PieceScanSettings settings{threads, NeedsLineNumbers(), kPrintedPieceSize,
+                                     static_cast<std::size_t>(threads + 2)};
     if (!rank_) {
       ScanInPieces(dir, settings, *this);
       return hits_;

@@ -1,5 +1,7 @@
 #include "cli/lookup_command.h"
 
+#include <malloc.h>
+
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -49,6 +51,10 @@ int RunLookupCommand(const std::filesystem::path& data_dir, std::string_view utf
     std::fprintf(err, "szotar: %s\n", reason.c_str());
     return kRefusedText;
   }
+  // The scan's buffers grow on its threads: one heap for all and large
+  // blocks given back when freed keep the memory at what is in use.
+  mallopt(M_ARENA_MAX, 1);
+  mallopt(M_MMAP_THRESHOLD, 64 * 1024);
   const LineMatcher matcher(*query, options.match);
   // What was written through `out` goes first; then straight to its descriptor.
   std::fflush(out);

@@ -7,6 +7,12 @@
 
 namespace szotar {
 
+namespace fold_detail {
+bool HaveAvx2();
+void FoldAvx2(const unsigned char* table, bool ascii_capitals, unsigned char sharp_s_to,
+              const char* in, std::size_t n, char* out);
+}  // namespace fold_detail
+
 namespace {
 
 constexpr unsigned char kSharpS = 225;  // ß
@@ -82,9 +88,19 @@ ByteFold::ByteFold(const MatchOptions& options) {
     }
   }
   for (int c = 0; c < 256; ++c) identity_ = identity_ && table_[c] == c;
+  // The vector loop changes A-Z (all or none), 128-175 and ß, nothing else.
+  vector_fold_ = fold_detail::HaveAvx2();
+  for (int c = 0; c < 256; ++c) {
+    const bool capital = c >= 'A' && c <= 'Z';
+    const bool expected = capital ? table_[c] == (options.ignore_case ? c + 32 : c)
+                                  : (c >= 128 && c < 176) || c == kSharpS || table_[c] == c;
+    vector_fold_ = vector_fold_ && expected;
+  }
 }
 
 void ByteFold::Apply(const char* in, std::size_t n, char* out) const {
+  if (vector_fold_)
+    return fold_detail::FoldAvx2(table_.data(), table_['A'] != 'A', table_[kSharpS], in, n, out);
   const auto* from = reinterpret_cast<const unsigned char*>(in);
   auto* to = reinterpret_cast<unsigned char*>(out);
   for (std::size_t i = 0; i < n; ++i) to[i] = table_[from[i]];

@@ -39,6 +39,7 @@ class ByteFold {
  private:
   std::array<unsigned char, 256> table_{};
   bool identity_ = true;
+  bool vector_fold_ = false;  // the table fits the AVX2 loop
 };
 
 // One query under a set of options: finds it in a line and compares it with

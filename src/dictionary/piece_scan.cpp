@@ -143,6 +143,7 @@ struct Slot {
   std::optional<FileFailure> failure;
   std::shared_ptr<OpenFile> open_file;
   std::filesystem::path path;  // of an in-turn file
+  std::uint64_t sequence = 0;
   PieceOutput out;
 };
 
@@ -152,8 +153,13 @@ class PieceScanner {
       : dir_(dir),
         settings_(settings),
         work_(work),
-        slots_(static_cast<std::size_t>(std::max(settings.threads, 1) + 2)) {
-    for (int i = 1; i < settings.threads; ++i) workers_.emplace_back([this] { WorkerLoop(); });
+        slots_(settings.pieces_in_flight != 0
+                   ? std::max<std::size_t>(settings.pieces_in_flight, 2)
+                   : static_cast<std::size_t>(4 * std::max(settings.threads, 1) + 2)) {
+    // With workers, the calling thread only opens files and hands outputs
+    // over, so that the workers never wait for it.
+    if (settings.threads > 1)
+      for (int i = 0; i < settings.threads; ++i) workers_.emplace_back([this] { WorkerLoop(); });
   }
   ~PieceScanner() {
     {
@@ -201,6 +207,8 @@ class PieceScanner {
   std::mutex mutex_;
   std::condition_variable work_ready_, piece_done_;
   bool stop_ = false;
+  bool main_waiting_ = false;
+  int idle_workers_ = 0;
   std::uint64_t next_dispatch_ = 0, next_take_ = 0, next_deliver_ = 0;
 
   // The calling thread's own.
@@ -233,13 +241,16 @@ void PieceScanner::WorkerLoop() {
   std::unique_lock lock(mutex_);
   for (;;) {
     Slot* slot = nullptr;
+    ++idle_workers_;
     work_ready_.wait(lock, [&] { return stop_ || (slot = Take()) != nullptr; });
+    --idle_workers_;
     if (stop_) return;
     lock.unlock();
     ReadAndProcess(*slot, reader);
     lock.lock();
     slot->state = Slot::State::kDone;
-    piece_done_.notify_one();
+    // Wake-ups cost more than a piece's search: only for the one awaited.
+    if (main_waiting_ && slot->sequence == next_deliver_) piece_done_.notify_one();
   }
 }
 
@@ -287,9 +298,11 @@ void PieceScanner::Dispatch() {
     }
   }
   if (!current_ && next_file_ == kDictionaryFiles) dispatch_done_ = true;
+  slot.sequence = next_dispatch_;
   std::lock_guard lock(mutex_);
   slot.state = state;
   ++next_dispatch_;
+  if (idle_workers_ > 0) work_ready_.notify_one();
 }
 
 // Hands over a piece read by a thread; true when the scan ends.
@@ -357,11 +370,10 @@ void PieceScanner::Run() {
         next_dispatch_ - next_deliver_ < slots_.size()) {
       lock.unlock();
       Dispatch();
-      work_ready_.notify_one();
       lock.lock();
       continue;
     }
-    if (Slot* slot = Take()) {  // the calling thread reads pieces too
+    if (Slot* slot = workers_.empty() ? Take() : nullptr) {  // one thread: it reads too
       lock.unlock();
       ReadAndProcess(*slot, reader);
       lock.lock();
@@ -369,7 +381,9 @@ void PieceScanner::Run() {
       continue;
     }
     if (dispatch_done_ && next_deliver_ == next_dispatch_) return;
+    main_waiting_ = true;
     piece_done_.wait(lock);
+    main_waiting_ = false;
   }
 }
 

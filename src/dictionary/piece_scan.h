@@ -60,10 +60,17 @@ class PieceWork {
   virtual bool Deliver(PieceOutput& out) = 0;
 };
 
+// Large enough that handing pieces between threads costs little beside
+// searching them, small enough that the pieces in flight stay a few MB.
+inline constexpr std::size_t kPieceSize = 256 * 1024;
+
 struct PieceScanSettings {
   int threads = 1;
   bool count_lines = false;  // fill PieceOutput::lines and first_line
-  std::size_t piece_size = kScanBlockSize;
+  std::size_t piece_size = kPieceSize;
+  // How many pieces may be read ahead of the one handed over; 0: four a
+  // thread. Their outputs are what the scan holds in memory.
+  std::size_t pieces_in_flight = 0;
 };
 
 // Scans the 52 files of `dir`. A file failure is thrown as a FileFailure
