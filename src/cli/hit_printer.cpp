@@ -36,7 +36,6 @@ class HitCounter final : public PieceWork {
 // as they come, up to this many bytes; classes that do not fit are printed
 // by a further pass over the dictionary.
 constexpr std::size_t kHeldBytes = 1024 * 1024;
-constexpr std::size_t kPrintedPieceSize = 64 * 1024;
 
 // A class's hits held back: their bytes and where each one ends.
 struct HeldClass {
@@ -111,9 +110,10 @@ class HitPrinter final : public PieceWork {
 
   // One pass for each class that could not be held back.
   std::int64_t Run(const std::filesystem::path& dir, int threads) {
-    // Smaller pieces, fewer ahead: each holds its printed form.
-    const PieceScanSettings settings{threads, NeedsLineNumbers(), kPrintedPieceSize,
-                                     static_cast<std::size_t>(threads + 2)};
+    // Each piece in flight holds its printed form: a few ahead, fewer of
+    // the larger JSON ones.
+    const auto ahead = static_cast<std::size_t>(NeedsLineNumbers() ? 4 : threads + 2);
+    const PieceScanSettings settings{threads, NeedsLineNumbers(), kPieceSize, ahead};
     if (!rank_) {
       ScanInPieces(dir, settings, *this);
       return hits_;

@@ -27,13 +27,14 @@ class ByteBuffer {
   void Clear() { size_ = 0; }
   void Truncate(std::size_t size) { size_ = size; }
   std::size_t size() const { return size_; }
+  std::size_t capacity() const { return capacity_; }
   bool empty() const { return size_ == 0; }
   const char* data() const { return data_.get(); }
   std::string_view view() const { return {data_.get(), size_}; }
   std::string_view view(std::size_t from, std::size_t to) const {
     return {data_.get() + from, to - from};
   }
-  // Gives the memory back when a piece needed far more than usual.
+  // Gives the memory back (when empty and holding more than `keep`).
   void Shrink(std::size_t keep) {
     if (capacity_ > keep && size_ == 0) {
       data_.reset();

@@ -6,7 +6,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <condition_variable>
 #include <cstring>
 #include <memory>
@@ -208,6 +210,7 @@ class PieceScanner {
   std::condition_variable work_ready_, piece_done_;
   bool stop_ = false;
   bool main_waiting_ = false;
+  std::atomic<std::uint64_t> pieces_done_{0};
   int idle_workers_ = 0;
   std::uint64_t next_dispatch_ = 0, next_take_ = 0, next_deliver_ = 0;
 
@@ -249,6 +252,7 @@ void PieceScanner::WorkerLoop() {
     ReadAndProcess(*slot, reader);
     lock.lock();
     slot->state = Slot::State::kDone;
+    pieces_done_.fetch_add(1, std::memory_order_release);
     // Wake-ups cost more than a piece's search: only for the one awaited.
     if (main_waiting_ && slot->sequence == next_deliver_) piece_done_.notify_one();
   }
@@ -381,6 +385,16 @@ void PieceScanner::Run() {
       continue;
     }
     if (dispatch_done_ && next_deliver_ == next_dispatch_) return;
+    // A piece is done every few microseconds: waiting for it briefly costs
+    // less than being woken, which would come for every piece.
+    const std::uint64_t done_before = pieces_done_.load(std::memory_order_relaxed);
+    lock.unlock();
+    const auto spin_until = std::chrono::steady_clock::now() + std::chrono::microseconds(100);
+    while (pieces_done_.load(std::memory_order_acquire) == done_before &&
+           std::chrono::steady_clock::now() < spin_until) {
+    }
+    lock.lock();
+    if (pieces_done_.load(std::memory_order_relaxed) != done_before) continue;
     main_waiting_ = true;
     piece_done_.wait(lock);
     main_waiting_ = false;
