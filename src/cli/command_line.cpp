@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "cli/lookup_options.h"
 #include "options/option_parser.h"
 
 namespace szotar {
@@ -26,6 +27,7 @@ std::optional<ColourChoice> ColourChoiceNamed(const char* name) {
 
 // The options, one entry each: what a new option needs is one more entry.
 std::vector<OptionSpec> Options(CommandLine& line) {
+  std::vector<OptionSpec> options = LookupOptionSpecs(line.lookup);
   const auto mode = [&line](CommandLine::Mode wanted, const char* name) {
     return [&line, wanted, name](const char* text) -> Taken {
       if (line.mode != CommandLine::Mode::kInteractive && line.mode != wanted)
@@ -35,7 +37,7 @@ std::vector<OptionSpec> Options(CommandLine& line) {
       return std::nullopt;
     };
   };
-  return {
+  const OptionSpec own[] = {
       {"help", 'h', Value::kNone,
        [&line](const char*) -> Taken {
          line.mode = CommandLine::Mode::kHelp;
@@ -70,6 +72,8 @@ std::vector<OptionSpec> Options(CommandLine& line) {
          return std::nullopt;
        }},
   };
+  options.insert(options.end(), std::begin(own), std::end(own));
+  return options;
 }
 
 }  // namespace
@@ -82,6 +86,10 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
   if (!parsed) return std::nullopt;
   if (!parsed->operands.empty()) {
     *error = UsageError(kProgram, "unexpected argument " + Quoted(parsed->operands.front()));
+    return std::nullopt;
+  }
+  if (line.lookup.given && line.mode == CommandLine::Mode::kInteractive) {
+    *error = UsageError(kProgram, "the look-up options go with --lookup or --count");
     return std::nullopt;
   }
   return line;
@@ -124,6 +132,8 @@ std::string UsageText() {
          "                    curtains, scrolling, the list and the farewell at once\n"
          "  -h, --help        show this help and end\n"
          "  -V, --version     show the version and end\n"
+         "\n" +
+         std::string(LookupOptionsUsage()) +
          "\n"
          "Without --root and $SZOTAR_ROOT the dictionary is your own,\n"
          "${XDG_DATA_HOME:-~/.local/share}/szotar/nemet/ (szotar-import writes it),\n"

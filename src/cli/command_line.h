@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "cli/lookup_options.h"
+
 namespace szotar {
 
 // When --lookup marks the match with colour.
@@ -18,6 +20,7 @@ struct CommandLine {
   std::string text;                           // UTF-8 text of --lookup / --count
   ColourChoice colour = ColourChoice::kAuto;  // --color
   bool animation = true;                      // --no-animation: false
+  LookupOptions lookup;                       // -i -a -w -r -m -j --format
 };
 
 // nullopt after writing a usage message ("szotar: ...", "Try 'szotar

@@ -1,23 +1,23 @@
 #include "cli/lookup_command.h"
 
+#include <malloc.h>
+
 #include <cerrno>
 #include <cstdint>
 #include <optional>
 #include <string>
 
 #include "charset/charset.h"
+#include "cli/hit_printer.h"
+#include "cli/output_sink.h"
 #include "cli/standard_output.h"
-#include "dictionary/dictionary.h"
+#include "dictionary/match_rule.h"
 #include "files/file_error.h"
 #include "files/printable.h"
 
 namespace szotar {
 
 namespace {
-
-// The match as grep --color shows it: bold red, the line's end cleared.
-constexpr const char* kMatchStart = "\x1b[01;31m\x1b[K";
-constexpr const char* kMatchEnd = "\x1b[m\x1b[K";
 
 // The text to search for, or the reason it is refused.
 std::optional<std::string> SearchText(std::string_view utf8, std::string* reason) {
@@ -44,53 +44,36 @@ std::optional<std::string> SearchText(std::string_view utf8, std::string* reason
 }  // namespace
 
 int RunLookupCommand(const std::filesystem::path& data_dir, std::string_view utf8_text,
-                     bool count_only, std::FILE* out, std::FILE* err, bool colour) {
+                     bool count_only, std::FILE* out, std::FILE* err, bool colour,
+                     const LookupOptions& options) {
   std::string reason;
   const auto query = SearchText(utf8_text, &reason);
   if (!query) {
     std::fprintf(err, "szotar: %s\n", reason.c_str());
     return kRefusedText;
   }
-  const std::string capitalised = CapitaliseFirst(*query);
+  // The scan's buffers grow on its threads: one heap for all and large
+  // blocks given back when freed keep the memory at what is in use.
+  mallopt(M_ARENA_MAX, 1);
+  mallopt(M_MMAP_THRESHOLD, 64 * 1024);
+  const LineMatcher matcher(*query, options.match);
+  // What was written through `out` goes first; then straight to its descriptor.
+  std::fflush(out);
+  OutputSink sink(fileno(out));
   std::int64_t hits = 0;
-  std::string shown;
-  int write_error = 0;  // errno of a failed write to `out`
-  const auto on_hit = [&](std::string_view line) {
-    ++hits;
-    shown.clear();
-    if (colour) {
-      const HitLocation hit = LocateHit(line, *query, capitalised);
-      const auto at = static_cast<std::size_t>(hit.position - 1);
-      shown = CwiToUtf8(line.substr(0, at));
-      shown += kMatchStart;
-      shown += CwiToUtf8(hit.text);
-      shown += kMatchEnd;
-      shown += CwiToUtf8(line.substr(at + hit.text.size()));
-    } else {
-      shown = CwiToUtf8(line);
-    }
-    shown += '\n';
-    if (std::fwrite(shown.data(), 1, shown.size(), out) != shown.size()) {
-      write_error = errno;
-      return ScanControl::kStop;
-    }
-    return ScanControl::kContinue;
-  };
   try {
     if (count_only)
-      hits = CountFiles(data_dir, *query, capitalised);
+      hits = CountHits(data_dir, matcher, options.threads);
     else
-      ScanFiles(data_dir, *query, capitalised, on_hit);
+      hits = PrintHits(data_dir, matcher, options, colour, sink);
   } catch (const FileFailure& failure) {
-    std::fflush(out);
+    sink.Flush();
     std::fprintf(err, "%s\n", FileFailureMessage(failure).c_str());
     return failure.number;
   }
-  if (count_only && write_error == 0 &&
-      std::fprintf(out, "%lld\n", static_cast<long long>(hits)) < 0)
-    write_error = errno;
-  if (std::fflush(out) != 0 && write_error == 0) write_error = errno;
-  if (write_error != 0) return ReportWriteFailure(write_error, err);
+  if (count_only) sink.Write(std::to_string(hits) + "\n");
+  sink.Flush();
+  if (sink.error() != 0) return ReportWriteFailure(sink.error(), err);
   return hits > 0 ? 0 : 1;
 }
 

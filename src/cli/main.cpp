@@ -84,7 +84,7 @@ int main(int argc, char** argv) {
                                           std::getenv("NO_COLOR"), std::getenv("TERM"));
     status = szotar::RunLookupCommand(location.data_dir, command_line->text,
                                       command_line->mode == CommandLine::Mode::kCount, stdout,
-                                      stderr, colour);
+                                      stderr, colour, command_line->lookup);
     return szotar::CloseOutput(status, stdout, stderr);
   }
   return RunInteractive(*command_line, location);

@@ -120,6 +120,34 @@ ScanSummary ScanFiles(const std::filesystem::path& dir, std::string_view query,
   return summary;
 }
 
+ScanSummary CountDictionary(const std::filesystem::path& dir, std::string_view query,
+                            std::string_view capitalised,
+                            const std::function<void(std::int64_t hits)>& on_count,
+                            std::size_t block_size) {
+  const BlockSearch search(query, capitalised);
+  ScanSummary summary;
+  try {
+    ForEachRun(dir, block_size, summary, [&](std::string_view run) {
+      const std::int64_t hits = search.Count(run);
+      if (hits > 0) {
+        summary.hits += hits;
+        on_count(summary.hits);
+      }
+      std::string_view last = run.substr(static_cast<std::size_t>(LastLineStart(run) - run.data()));
+      if (last.ends_with('\n') && last.size() >= 2 && last[last.size() - 2] == '\r')
+        last.remove_suffix(2);
+      else if (last.ends_with('\r'))
+        last.remove_suffix(1);
+      summary.last_line_was_hit =
+          hits > 0 && LineMatches(last.substr(0, kMaxLineLength), query, capitalised);
+      return false;
+    });
+  } catch (const FileFailure& failure) {
+    summary.failure = failure;
+  }
+  return summary;
+}
+
 std::int64_t CountFiles(const std::filesystem::path& dir, std::string_view query,
                         std::string_view capitalised, std::size_t block_size) {
   const BlockSearch search(query, capitalised);

@@ -65,4 +65,12 @@ ScanSummary ScanFiles(const std::filesystem::path& dir, std::string_view query,
 std::int64_t CountFiles(const std::filesystem::path& dir, std::string_view query,
                         std::string_view capitalised, std::size_t block_size = kScanBlockSize);
 
+// The count-only search of the screens: what ScanDictionary would report,
+// found with the counting loop and no line handed over. `on_count(hits)`
+// is called after each block read that raised the total.
+ScanSummary CountDictionary(const std::filesystem::path& dir, std::string_view query,
+                            std::string_view capitalised,
+                            const std::function<void(std::int64_t hits)>& on_count,
+                            std::size_t block_size = kScanBlockSize);
+
 }  // namespace szotar

@@ -146,7 +146,7 @@ awk 'BEGIN { for (i = 0; i < 20000; i++) printf "Vorrat (r)    k\202szlet\r\n" }
 mkfifo "$work/pipe"
 # (The leak check of a sanitizer build needs descriptors of its own at exit.)
 ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 \
-  "$szotar" --root "$work/no-handle" --lookup "Vorrat" > "$work/pipe" 2> "$work/err" &
+  "$szotar" --root "$work/no-handle" -j 1 --lookup "Vorrat" > "$work/pipe" 2> "$work/err" &
 pid=$!
 exec 3< "$work/pipe"
 for _ in $(seq 100); do

@@ -147,28 +147,50 @@ void ShowNotFound(Program& program, bool read_any_line) {
 
 }  // namespace
 
-ScanSummary ScanForResults(Program& program, std::string_view capitalised,
-                           const HitHandler& on_hit) {
-  const ScanSummary summary = ScanDictionary(program.data_dir, program.Query, capitalised, on_hit);
-  // Each line read is drawn in the text colour, so after a line that was no
-  // hit that colour stands in force, for the report as for what follows.
+namespace {
+
+// Each line read is drawn in the text colour, so after a line that was no
+// hit that colour stands in force, for the report as for what follows.
+void FinishScan(Program& program, const ScanSummary& summary) {
   if (summary.read_any_line && !summary.last_line_was_hit)
     program.console.SetTextColour(program.colours.TextColour);
   if (summary.failure) ReportFileError(program.console, *summary.failure);
+}
+
+// The count of one blank: the counting loop, the total written after each
+// block read, which leaves the screen as a total written after each hit.
+ScanSummary CountForResults(Program& program, std::string_view capitalised) {
+  const std::int64_t before = program.MatchCount;
+  const ScanSummary summary =
+      CountDictionary(program.data_dir, program.Query, capitalised, [&](std::int64_t hits) {
+        program.MatchCount = before + hits;
+        WriteCounters(program);
+      });
+  FinishScan(program, summary);
+  return summary;
+}
+
+}  // namespace
+
+ScanSummary ScanForResults(Program& program, std::string_view capitalised,
+                           const HitHandler& on_hit) {
+  const ScanSummary summary = ScanDictionary(program.data_dir, program.Query, capitalised, on_hit);
+  FinishScan(program, summary);
   return summary;
 }
 
 ScreenId ResultScreen(Program& program) {
   DrawResultScreen(program);
   const std::string capitalised = CapitaliseFirst(program.Query);
-  const bool count_only = IsCountOnly(program);
-  const ScanSummary summary = ScanForResults(program, capitalised, [&](std::string_view line) {
-    ++program.MatchCount;
-    WriteCounters(program);
-    if (count_only) return ScanControl::kContinue;
-    ListHit(program, line, capitalised);
-    return program.PageRow == kPageRows ? PageBreak(program) : ScanControl::kContinue;
-  });
+  const ScanSummary summary =
+      IsCountOnly(program)
+          ? CountForResults(program, capitalised)
+          : ScanForResults(program, capitalised, [&](std::string_view line) {
+              ++program.MatchCount;
+              WriteCounters(program);
+              ListHit(program, line, capitalised);
+              return program.PageRow == kPageRows ? PageBreak(program) : ScanControl::kContinue;
+            });
   if (program.MatchCount == 0) ShowNotFound(program, summary.read_any_line);
   return ScreenId::Continue;
 }

@@ -282,6 +282,28 @@ TEST(ResultScreen, OneBlankOnlyCountsWithoutRowsPagesOrPauses) {
   EXPECT_EQ(h.device.Now(), 0);
 }
 
+// The count of one blank, broken off by a missing file: the total so far,
+// then the report after it, in the colour of the last line read.
+TEST(ResultScreen, ACountBrokenOffShowsItsTotalAndTheReport) {
+  const struct {
+    const char* a01;
+    int colour;
+  } cases[] = {
+      {"ein Wort  egy\r\nzwei  ketto\r\n", 7},          // the counter's colour
+      {"ein Wort  egy\r\nzwei  ketto\r\nnix\r\n", 10},  // a line without a blank
+  };
+  for (const auto& c : cases) {
+    Harness h;
+    h.dictionary.WriteRaw("a01.txt", c.a01);
+    h.dictionary.Remove("b02.txt");
+    Enter(h, " ");
+    EXPECT_THROW(ResultScreen(h.program), ProgramExit);
+    EXPECT_EQ(TextAt(h.console, 62, 4, 11), "Össz. 2 szó") << c.a01;
+    EXPECT_EQ(TextAt(h.console, 73, 4, 8), "Runtime ") << c.a01;
+    EXPECT_EQ(ColourOf(h.console, 73, 4, 8), c.colour) << c.a01;
+  }
+}
+
 TEST(ResultScreen, TwoBlanksListEveryEntryPageByPage) {
   Harness h;
   std::vector<std::string> entries;

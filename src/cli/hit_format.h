@@ -1,0 +1,37 @@
+// How the command-line look-up writes a hit: as the line (text), as its
+// German and Hungarian parts (tsv), or as a JSON object; always UTF-8, the
+// control codes of the data as the glyphs the screens show for them.
+// Written for speed: a table gives each code's UTF-8 bytes, copied straight
+// into one large buffer.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+#include "cli/lookup_options.h"
+#include "dictionary/byte_buffer.h"
+#include "dictionary/match_rule.h"
+
+namespace szotar {
+
+class HitFormat {
+ public:
+  // `colour`: the match highlighted with SGR codes (text format only).
+  HitFormat(OutputFormat format, bool colour);
+
+  // Appends the hit and a line feed to `out`. For JSON the line number is
+  // left out: it goes at the offset returned (else out's new size).
+  std::size_t Append(ByteBuffer& out, int file, std::string_view line, LineMatch match) const;
+
+  bool NeedsMatch() const { return colour_ || format_ == OutputFormat::kJson; }
+  bool NeedsLineNumbers() const { return format_ == OutputFormat::kJson; }
+
+ private:
+  OutputFormat format_;
+  bool colour_;
+};
+
+// The UTF-8 form of CWI-2 text appended to `out`.
+void AppendUtf8Text(ByteBuffer& out, std::string_view cwi);
+
+}  // namespace szotar

@@ -1,0 +1,45 @@
+#include "dictionary/line_search.h"
+
+#include "files/text_file.h"
+
+namespace szotar {
+
+LineSearch::LineSearch(const LineMatcher& matcher, bool locate)
+    : matcher_(matcher),
+      locate_(locate),
+      folded_(!matcher.fold().Identity()),
+      search_(matcher.probe(), matcher.probe_capitalised()) {}
+
+std::string_view LineSearch::Searched(std::string_view run, std::string& scratch) const {
+  if (!folded_) return run;
+  // The block search reads past the run's end, as it does on the reader's
+  // buffer.
+  if (scratch.size() < run.size() + kReadSlack) scratch.resize(run.size() + kReadSlack);
+  matcher_.fold().Apply(run.data(), run.size(), scratch.data());
+  return {scratch.data(), run.size()};
+}
+
+bool LineSearch::Scan(std::string_view run, std::string& scratch,
+                      const MatchHandler& on_hit) const {
+  const std::string_view searched = Searched(run, scratch);
+  const bool test_each = locate_ || !matcher_.probe_is_exact();
+  return search_.Scan(searched, [&](std::string_view found) {
+    // The same line in the run itself.
+    const std::string_view line(run.data() + (found.data() - searched.data()), found.size());
+    if (!test_each) return on_hit(line, LineMatch{});
+    const auto match = matcher_.Find(line);
+    return match ? on_hit(line, *match) : ScanControl::kContinue;
+  });
+}
+
+std::int64_t LineSearch::Count(std::string_view run, std::string& scratch) const {
+  if (matcher_.probe_is_exact()) return search_.Count(Searched(run, scratch));
+  std::int64_t hits = 0;
+  Scan(run, scratch, [&hits](std::string_view, LineMatch) {
+    ++hits;
+    return ScanControl::kContinue;
+  });
+  return hits;
+}
+
+}  // namespace szotar

@@ -1,0 +1,44 @@
+// The line test of a LineMatcher done on whole runs of lines: a block
+// search for the matcher's probe, on the run itself or on its folded copy,
+// and the matcher's own test on the few lines the probe lets through.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "dictionary/block_search.h"
+#include "dictionary/match_rule.h"
+
+namespace szotar {
+
+// Called for each matching line (its first 255 characters) and its match;
+// the match is left empty when the search was told not to locate it.
+using MatchHandler = std::function<ScanControl(std::string_view line, LineMatch match)>;
+
+class LineSearch {
+ public:
+  // `locate`: whether each hit's match is wanted. The matcher must outlive
+  // the search.
+  LineSearch(const LineMatcher& matcher, bool locate);
+
+  // Hands every matching line of `run` (whole lines as TextFile::NextLines
+  // gives them, followed by kReadSlack readable bytes) to `on_hit`, in
+  // order. `scratch` holds the folded copy; each thread has its own. True
+  // when the handler ended the scan.
+  bool Scan(std::string_view run, std::string& scratch, const MatchHandler& on_hit) const;
+  // The number of lines Scan would hand over.
+  std::int64_t Count(std::string_view run, std::string& scratch) const;
+
+ private:
+  // The run as the block search sees it: folded into `scratch` if need be.
+  std::string_view Searched(std::string_view run, std::string& scratch) const;
+
+  const LineMatcher& matcher_;
+  bool locate_;
+  bool folded_;
+  BlockSearch search_;
+};
+
+}  // namespace szotar
