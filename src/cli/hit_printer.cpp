@@ -16,13 +16,13 @@ namespace {
 
 int Threads(int asked) { return asked > 0 ? asked : DefaultScanThreads(); }
 
-class HitCounter final : public PieceWork {
+class HitCounter {
  public:
   explicit HitCounter(const LineMatcher& matcher) : search_(matcher, false) {}
-  void Process(const Piece& piece, PieceOutput& out, std::string& scratch) const override {
+  void Process(const Piece& piece, PieceOutput& out, std::string& scratch) const {
     out.hits = search_.Count(piece.run, scratch);
   }
-  bool Deliver(PieceOutput& out) override {
+  bool Deliver(PieceOutput& out) {
     hits += out.hits;
     return false;
   }
@@ -48,7 +48,7 @@ struct HeldClass {
   }
 };
 
-class HitPrinter final : public PieceWork {
+class HitPrinter {
  public:
   HitPrinter(const LineMatcher& matcher, const LookupOptions& options, bool colour,
              OutputSink& sink)
@@ -61,7 +61,7 @@ class HitPrinter final : public PieceWork {
 
   bool NeedsLineNumbers() const { return format_.NeedsLineNumbers(); }
 
-  void Process(const Piece& piece, PieceOutput& out, std::string& scratch) const override {
+  void Process(const Piece& piece, PieceOutput& out, std::string& scratch) const {
     const char* counted_to = piece.run.data();
     std::uint32_t line = 0;
     search_.Scan(piece.run, scratch, [&](std::string_view text, LineMatch match) {
@@ -79,7 +79,7 @@ class HitPrinter final : public PieceWork {
     });
   }
 
-  bool Deliver(PieceOutput& out) override {
+  bool Deliver(PieceOutput& out) {
     if (first_pass_) hits_ += out.hits;
     if (!rank_ && !format_.NeedsLineNumbers() &&
         printed_ + static_cast<std::int64_t>(out.marks.size()) <= max_) {
@@ -108,6 +108,13 @@ class HitPrinter final : public PieceWork {
     return printed_ == max_ || sink_.error() != 0;
   }
 
+  PieceWork Work() {
+    return {[this](const Piece& piece, PieceOutput& out, std::string& scratch) {
+              Process(piece, out, scratch);
+            },
+            [this](PieceOutput& out) { return Deliver(out); }};
+  }
+
   // One pass for each class that could not be held back.
   std::int64_t Run(const std::filesystem::path& dir, int threads) {
     // Each piece in flight holds its printed form: a few ahead, fewer of
@@ -115,12 +122,12 @@ class HitPrinter final : public PieceWork {
     const auto ahead = static_cast<std::size_t>(NeedsLineNumbers() ? 4 : threads + 2);
     const PieceScanSettings settings{threads, NeedsLineNumbers(), kPieceSize, ahead};
     if (!rank_) {
-      ScanInPieces(dir, settings, *this);
+      ScanInPieces(dir, settings, Work());
       return hits_;
     }
     for (;;) {
       hold_below_ = kHitClasses;
-      ScanInPieces(dir, settings, *this);
+      ScanInPieces(dir, settings, Work());
       first_pass_ = false;
       int next = static_cast<int>(streamed_) + 1;
       for (; next < hold_below_; ++next) PrintHeld(held_[next]);
@@ -190,7 +197,11 @@ class HitPrinter final : public PieceWork {
 
 std::int64_t CountHits(const std::filesystem::path& dir, const LineMatcher& matcher, int threads) {
   HitCounter counter(matcher);
-  ScanInPieces(dir, PieceScanSettings{Threads(threads)}, counter);
+  ScanInPieces(dir, PieceScanSettings{Threads(threads)},
+               {[&counter](const Piece& piece, PieceOutput& out, std::string& scratch) {
+                  counter.Process(piece, out, scratch);
+                },
+                [&counter](PieceOutput& out) { return counter.Deliver(out); }});
   return counter.hits;
 }
 

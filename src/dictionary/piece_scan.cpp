@@ -1,11 +1,13 @@
 #include "dictionary/piece_scan.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <sched.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -143,7 +145,7 @@ struct Slot {
   bool in_turn = false;  // not a plain file: read in its turn by the calling thread
   bool ends_file = false;
   std::optional<FileFailure> failure;
-  std::shared_ptr<OpenFile> open_file;
+  OpenFile* open_file = nullptr;
   std::filesystem::path path;  // of an in-turn file
   std::uint64_t sequence = 0;
   PieceOutput out;
@@ -151,7 +153,8 @@ struct Slot {
 
 class PieceScanner {
  public:
-  PieceScanner(const std::filesystem::path& dir, const PieceScanSettings& settings, PieceWork& work)
+  PieceScanner(const std::filesystem::path& dir, const PieceScanSettings& settings,
+               const PieceWork& work)
       : dir_(dir),
         settings_(settings),
         work_(work),
@@ -160,8 +163,13 @@ class PieceScanner {
                    : static_cast<std::size_t>(4 * std::max(settings.threads, 1) + 2)) {
     // With workers, the calling thread only opens files and hands outputs
     // over, so that the workers never wait for it.
-    if (settings.threads > 1)
-      for (int i = 0; i < settings.threads; ++i) workers_.emplace_back([this] { WorkerLoop(); });
+    if (settings.threads > 1) {
+      for (int i = 0; i < settings.threads; ++i) {
+        pthread_t worker;
+        if (pthread_create(&worker, nullptr, &PieceScanner::StartWorker, this) != 0) break;
+        workers_.push_back(worker);
+      }
+    }
   }
   ~PieceScanner() {
     {
@@ -169,7 +177,7 @@ class PieceScanner {
       stop_ = true;
     }
     work_ready_.notify_all();
-    for (std::thread& worker : workers_) worker.join();
+    for (const pthread_t worker : workers_) pthread_join(worker, nullptr);
   }
 
   void Run();
@@ -193,6 +201,10 @@ class PieceScanner {
   };
   void ReadAndProcess(Slot& slot, Reader& reader) const;
   void WorkerLoop();
+  static void* StartWorker(void* scanner) {
+    static_cast<PieceScanner*>(scanner)->WorkerLoop();
+    return nullptr;
+  }
   void Dispatch();
   bool Deliver(Slot& slot);
   bool ReadInTurn(Slot& slot);
@@ -203,9 +215,11 @@ class PieceScanner {
 
   const std::filesystem::path dir_;
   const PieceScanSettings settings_;
-  PieceWork& work_;
+  const PieceWork& work_;
   std::vector<Slot> slots_;
-  std::vector<std::thread> workers_;
+  // POSIX threads rather than std::thread, whose start is a virtual call
+  // (see files_ below). Fewer workers when the system has no more to give.
+  std::vector<pthread_t> workers_;
   std::mutex mutex_;
   std::condition_variable work_ready_, piece_done_;
   bool stop_ = false;
@@ -216,7 +230,11 @@ class PieceScanner {
 
   // The calling thread's own.
   int next_file_ = 0;
-  std::shared_ptr<OpenFile> current_;  // the plain file being cut into pieces
+  // Each file's descriptor, open from its first piece's dispatch to its last
+  // piece's hand-over. (No shared pointers and no virtual calls here: the
+  // sanitizers' check of those needs a free file handle.)
+  std::array<OpenFile, kDictionaryFiles> files_;
+  OpenFile* current_ = nullptr;  // the plain file being cut into pieces
   std::int64_t current_offset_ = 0;
   bool dispatch_done_ = false;
   bool waiting_for_in_turn_ = false;  // an in-turn file is dispatched and not yet read
@@ -235,7 +253,7 @@ void PieceScanner::ReadAndProcess(Slot& slot, Reader& reader) const {
   }
   slot.out.Clear();
   slot.out.file = slot.file;
-  work_.Process(Piece{slot.file, run}, slot.out, reader.scratch);
+  work_.process(Piece{slot.file, run}, slot.out, reader.scratch);
   if (settings_.count_lines) slot.out.lines = LinesIn(run);
 }
 
@@ -263,7 +281,7 @@ void PieceScanner::Dispatch() {
   Slot& slot = SlotOf(next_dispatch_);
   slot.failure.reset();
   slot.in_turn = slot.last_of_file = slot.ends_file = false;
-  slot.open_file.reset();
+  slot.open_file = nullptr;
   Slot::State state = Slot::State::kQueued;
   if (!current_) {
     const int file = next_file_++;
@@ -275,7 +293,7 @@ void PieceScanner::Dispatch() {
       slot.path = path;
       waiting_for_in_turn_ = true;
     } else {
-      auto open_file = std::make_shared<OpenFile>();
+      OpenFile* const open_file = &files_[static_cast<std::size_t>(file)];
       open_file->path = path;
       open_file->fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
       if (open_file->fd < 0 || ::fstat(open_file->fd, &info) != 0) {
@@ -284,7 +302,7 @@ void PieceScanner::Dispatch() {
         state = Slot::State::kDone;
       } else {
         open_file->size = info.st_size;
-        current_ = std::move(open_file);
+        current_ = open_file;
         current_offset_ = 0;
       }
     }
@@ -298,7 +316,7 @@ void PieceScanner::Dispatch() {
     current_offset_ = slot.end;
     if (slot.end == current_->size) {
       slot.last_of_file = true;
-      current_.reset();
+      current_ = nullptr;
     }
   }
   if (!current_ && next_file_ == kDictionaryFiles) dispatch_done_ = true;
@@ -316,7 +334,7 @@ bool PieceScanner::Deliver(Slot& slot) {
     PieceOutput& out = slot.out;
     out.first_line = lines_before_ + 1;
     lines_before_ += out.lines;
-    if (work_.Deliver(out)) return true;
+    if (work_.deliver(out)) return true;
     if (slot.ends_file) file_ended_ = slot.file;
   }
   if (slot.last_of_file) {
@@ -324,7 +342,7 @@ bool PieceScanner::Deliver(Slot& slot) {
     if (const int error = slot.open_file->Close())
       throw MakeFailure(error, where::kDictionaryClose, slot.open_file->path);
   }
-  slot.open_file.reset();
+  slot.open_file = nullptr;
   return false;
 }
 
@@ -341,11 +359,11 @@ bool PieceScanner::ReadInTurn(Slot& slot) {
     for (std::string_view run = file.NextLines(); !run.empty(); run = file.NextLines()) {
       out.Clear();
       out.file = slot.file;
-      work_.Process(Piece{slot.file, run}, out, scratch);
+      work_.process(Piece{slot.file, run}, out, scratch);
       if (settings_.count_lines) out.lines = LinesIn(run);
       out.first_line = lines_before + 1;
       lines_before += out.lines;
-      if (work_.Deliver(out)) return true;
+      if (work_.deliver(out)) return true;
     }
   } catch (const TextFileReadError& error) {
     throw MakeFailure(error.host_errno, where::kDictionaryRead, slot.path);
@@ -404,7 +422,7 @@ void PieceScanner::Run() {
 }  // namespace
 
 void ScanInPieces(const std::filesystem::path& dir, const PieceScanSettings& settings,
-                  PieceWork& work) {
+                  const PieceWork& work) {
   PieceScanner scanner(dir, settings, work);
   scanner.Run();
 }

@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -50,14 +51,15 @@ struct Piece {
   std::string_view run;
 };
 
-class PieceWork {
- public:
-  virtual ~PieceWork() = default;
-  // On any thread, for any piece: fills `out` (cleared). `scratch` belongs
-  // to the thread.
-  virtual void Process(const Piece& piece, PieceOutput& out, std::string& scratch) const = 0;
+// What a scan does with its pieces. Plain callbacks rather than virtual
+// functions: the sanitizers' check of a virtual call needs a free file
+// handle, and the scan must run without one.
+struct PieceWork {
+  // On any thread, for any piece: fills `out` (cleared). The string is the
+  // thread's own scratch space.
+  std::function<void(const Piece& piece, PieceOutput& out, std::string& scratch)> process;
   // On the calling thread, in file order; true ends the scan.
-  virtual bool Deliver(PieceOutput& out) = 0;
+  std::function<bool(PieceOutput& out)> deliver;
 };
 
 // Large enough that handing pieces between threads costs little beside
@@ -76,7 +78,7 @@ struct PieceScanSettings {
 // Scans the 52 files of `dir`. A file failure is thrown as a FileFailure
 // once the pieces before it have been handed over.
 void ScanInPieces(const std::filesystem::path& dir, const PieceScanSettings& settings,
-                  PieceWork& work);
+                  const PieceWork& work);
 
 // The line ends (carriage returns) in [from, to).
 std::int64_t CountLineEnds(const char* from, const char* to);

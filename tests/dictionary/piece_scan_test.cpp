@@ -30,10 +30,10 @@ void PrintTo(const Hit& hit, std::ostream* out) {
 
 // Every line that holds `query` (as the screens test it), with its file
 // and line number.
-class Collector final : public PieceWork {
+class Collector {
  public:
   explicit Collector(std::string query) : query_(std::move(query)) {}
-  void Process(const Piece& piece, PieceOutput& out, std::string&) const override {
+  void Process(const Piece& piece, PieceOutput& out, std::string&) const {
     const BlockSearch search(query_, query_);
     const char* counted_to = piece.run.data();
     std::uint32_t line = 0;
@@ -45,7 +45,7 @@ class Collector final : public PieceWork {
       return ScanControl::kContinue;
     });
   }
-  bool Deliver(PieceOutput& out) override {
+  bool Deliver(PieceOutput& out) {
     std::size_t begin = 0;
     for (const HitMark& mark : out.marks) {
       hits.push_back(
@@ -54,6 +54,12 @@ class Collector final : public PieceWork {
       if (static_cast<std::int64_t>(hits.size()) == stop_after) return true;
     }
     return false;
+  }
+  PieceWork Work() {
+    return {[this](const Piece& piece, PieceOutput& out, std::string& scratch) {
+              Process(piece, out, scratch);
+            },
+            [this](PieceOutput& out) { return Deliver(out); }};
   }
   std::vector<Hit> hits;
   std::int64_t stop_after = -1;
@@ -79,7 +85,7 @@ std::vector<Hit> Reference(const std::filesystem::path& dir, const std::string& 
 std::vector<Hit> Pieces(const std::filesystem::path& dir, const std::string& query, int threads,
                         std::size_t piece_size) {
   Collector collector(query);
-  ScanInPieces(dir, PieceScanSettings{threads, true, piece_size}, collector);
+  ScanInPieces(dir, PieceScanSettings{threads, true, piece_size}, collector.Work());
   return collector.hits;
 }
 
@@ -134,7 +140,7 @@ TEST(ScanInPieces, StopsWhenTheReceiverSaysSo) {
   dictionary.WriteRaw("m01.txt", many);
   Collector collector("x");
   collector.stop_after = 1500;
-  ScanInPieces(dictionary.dir(), PieceScanSettings{4, true, 512}, collector);
+  ScanInPieces(dictionary.dir(), PieceScanSettings{4, true, 512}, collector.Work());
   ASSERT_EQ(collector.hits.size(), 1500u);
   EXPECT_EQ(collector.hits.back(), (Hit{24, 500, "x499"}));
 }
@@ -149,7 +155,7 @@ TEST(ScanInPieces, AFailureComesAfterTheHitsBeforeIt) {
     dictionary.WriteRaw("n01.txt", "x3\r\n");
     Collector collector("x");
     try {
-      ScanInPieces(dictionary.dir(), PieceScanSettings{4, true, 2}, collector);
+      ScanInPieces(dictionary.dir(), PieceScanSettings{4, true, 2}, collector.Work());
       ADD_FAILURE() << "no failure";
     } catch (const FileFailure& failure) {
       EXPECT_EQ(failure.number, directory ? kAccessDenied : kFileNotFound);
