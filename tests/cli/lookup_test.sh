@@ -146,7 +146,7 @@ awk 'BEGIN { for (i = 0; i < 20000; i++) printf "Vorrat (r)    k\202szlet\r\n" }
 mkfifo "$work/pipe"
 # (The leak check of a sanitizer build needs descriptors of its own at exit.)
 ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 \
-  "$szotar" --root "$work/no-handle" -j 1 --lookup "Vorrat" > "$work/pipe" 2> "$work/err" &
+  "$szotar" --root "$work/no-handle" --lookup "Vorrat" > "$work/pipe" 2> "$work/err" &
 pid=$!
 exec 3< "$work/pipe"
 for _ in $(seq 100); do
@@ -164,8 +164,14 @@ status=$?
 if [ "$lowered" = 1 ]; then
   check "no free handle: status" 4 "$status"
   check "no free handle: the hits before it" 20000 "$(grep -c 'Vorrat (r)    készlet' "$work/out")"
-  check "no free handle: message" \
-    "szotar: $work/no-handle/szotar/nemet/a02.txt: Too many open files" "$(cat "$work/err")"
+  # The scan may have opened the next file before the limit dropped: the
+  # report names the first one it could not open.
+  message=$(cat "$work/err")
+  case "$message" in
+    "szotar: $work/no-handle/szotar/nemet/"[a-z]0[12].txt": Too many open files") ;;
+    *) check "no free handle: message" \
+      "szotar: $work/no-handle/szotar/nemet/a02.txt: Too many open files" "$message" ;;
+  esac
 else
   echo "note: no-free-handle case not run (cannot see the program wait or lower its limit)"
 fi
