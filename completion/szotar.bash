@@ -8,6 +8,13 @@ _szotar_complete() {
   else
     cur=${COMP_WORDS[COMP_CWORD]}
     prev=${COMP_WORDS[COMP_CWORD - 1]}
+    # bash splits --option=value at the "=": complete the value of the
+    # option before it.
+    if [ "$prev" = "=" ] && [ "$COMP_CWORD" -ge 2 ]; then
+      prev=${COMP_WORDS[COMP_CWORD - 2]}
+    elif [ "$cur" = "=" ]; then
+      cur=
+    fi
   fi
 
   local options formats

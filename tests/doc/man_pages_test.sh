@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The man pages: no complaint from mandoc -Tlint nor from groff -ww, and
 # every option that --help names is described in its page, and every option
-# a page describes outside its marked blocks is one --help names.
+# a page describes is one --help names.
 # Usage: man_pages_test.sh BIN_DIR SHARE_DIR
 set -uo pipefail
 bin_dir=${1:?usage: $0 BIN_DIR SHARE_DIR}
@@ -18,12 +18,8 @@ fail() {
 
 # The long options a text names, as --name.
 long_options() { grep -oE -- '--[a-z][a-z-]*' | sort -u; }
-# The options a page describes: its \-\-name, but not those between the
-# roff comments that mark the blocks of options kept for other builds.
-page_options() {
-  awk '/^\.\\" ---- end of/ { skip = 0; next } /^\.\\" ---- / { skip = 1 } !skip' "$1" |
-    sed 's/\\-/-/g' | long_options
-}
+# The options a page describes: its \-\-name.
+page_options() { sed 's/\\-/-/g' "$1" | long_options; }
 
 for page in szotar szotar-import; do
   file=$doc_dir/$page.1

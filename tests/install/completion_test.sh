@@ -26,7 +26,11 @@ complete_line() {
     . "'"$completion_dir"'/szotar.bash"
     COMP_WORDS=("$@")
     COMP_CWORD=$(($# - 1))
+    # As bash has it: the "=" of --option=value stands in the line without
+    # blanks, though it is a word of its own.
     COMP_LINE="$*"
+    COMP_LINE=${COMP_LINE// = /=}
+    [[ $COMP_LINE == *" =" ]] && COMP_LINE="${COMP_LINE% =}="
     COMP_POINT=${#COMP_LINE}
     _szotar_complete "$1" "${COMP_WORDS[COMP_CWORD]}" "${COMP_WORDS[COMP_CWORD - 1]}"
     printf "%s\n" "${COMPREPLY[@]}" | sort' _ "$helpers" "$@")
@@ -49,6 +53,10 @@ szotar;--color=|always;auto;never
 szotar;--color=al|always
 szotar;--root;dict-|dict-a;dict-b
 szotar;--root=dict-|dict-a;dict-b
+szotar;--root;=;dict-|dict-a;dict-b
+szotar;--color;=;al|always
+szotar;--color;=|always;auto;never
+szotar-import;--format;=;st|stardict
 szotar;--lookup;|
 szotar-import;--v|--version
 szotar-import;--l|
