@@ -9,17 +9,8 @@ import="$1/szotar-import"
 root="$2"
 export LC_ALL=C.UTF-8
 unset SZOTAR_ROOT NO_COLOR
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
+. "$(dirname "$0")/../support/check_lib.sh"
 
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
-check() {  # NAME EXPECTED ACTUAL
-  [ "$2" = "$3" ] || fail "$1: got '$3', want '$2'"
-}
 run() {  # PROGRAM ARGS...: sets out, err, status
   "$@" >"$work/out" 2>"$work/err"
   status=$?
@@ -127,9 +118,4 @@ check "--lookup=TEXT and --lookup TEXT" "$("$szotar" --root "$root" --lookup Hau
 SZOTAR_ROOT=$root "$szotar" --lookup Haus >"$work/out"
 check "\$SZOTAR_ROOT" "$("$szotar" --root "$root" --lookup Haus)" "$(cat "$work/out")"
 
-if [ "$failures" -eq 0 ]; then
-  echo "all checks passed"
-  exit 0
-fi
-echo "$failures check(s) failed"
-exit 1
+end_checks

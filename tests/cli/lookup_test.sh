@@ -5,17 +5,8 @@
 set -uo pipefail
 szotar="$1/szotar"
 export LC_ALL=C
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
+. "$(dirname "$0")/../support/check_lib.sh"
 
-check() {  # NAME EXPECTED ACTUAL
-  if [ "$2" != "$3" ]; then
-    echo "FAIL: $1"
-    diff <(printf '%s\n' "$2") <(printf '%s\n' "$3") | head -n 6
-    failures=$((failures + 1))
-  fi
-}
 
 # grep's lines as the program prints them: without the CR, in UTF-8.
 as_printed() {
@@ -223,8 +214,4 @@ else
   echo "      (${out:-no script command})"
 fi
 
-if [ "$failures" -ne 0 ]; then
-  echo "$failures check(s) failed"
-  exit 1
-fi
-echo "all checks passed"
+end_checks

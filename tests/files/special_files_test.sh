@@ -6,17 +6,8 @@
 set -uo pipefail
 szotar="$1/szotar"
 export LC_ALL=C
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
+. "$(dirname "$0")/../support/check_lib.sh"
 
-check() {  # NAME EXPECTED ACTUAL
-  if [ "$2" != "$3" ]; then
-    echo "FAIL: $1"
-    diff <(printf '%s\n' "$2") <(printf '%s\n' "$3") | head -n 6
-    failures=$((failures + 1))
-  fi
-}
 contains() {  # NAME NEEDLE HAYSTACK
   case "$3" in *"$2"*) ;; *) check "$1" "$2" "$3" ;; esac
 }
@@ -96,8 +87,4 @@ contains "a file-size limit at start-up: report" "Runtime error 101 at 0001:0011
 check "a file-size limit at start-up: no szin.txt and no temporary" "" \
   "$(cd "$work/small/szotar/nemet" && ls | grep szin)"
 
-if [ "$failures" -ne 0 ]; then
-  echo "$failures check(s) failed"
-  exit 1
-fi
-echo "all checks passed"
+end_checks

@@ -7,13 +7,7 @@ set -uo pipefail
 source_dir=$(cd "$(dirname "$0")/../.." && pwd)
 generator=()
 command -v ninja >/dev/null && generator=(-G Ninja)
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
+. "$(dirname "$0")/../support/check_lib.sh"
 configure() {  # BUILD_DIR OPTIONS...
   local dir=$1
   shift
@@ -50,9 +44,4 @@ else
   fail "-DSZOTAR_TESTS=OFF does not configure"
 fi
 
-if [ "$failures" -eq 0 ]; then
-  echo "all checks passed"
-  exit 0
-fi
-echo "$failures check(s) failed"
-exit 1
+end_checks

@@ -13,13 +13,7 @@ for tool in cpack dpkg-deb dpkg-shlibdeps lintian; do
     exit 77
   fi
 done
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
+. "$(dirname "$0")/../support/check_lib.sh"
 check() {  # NAME EXPECTED ACTUAL
   if [ "$2" = "$3" ]; then echo "ok: $1"; else fail "$1: got '$3', want '$2'"; fi
 }
