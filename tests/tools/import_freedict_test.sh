@@ -56,6 +56,12 @@ expect "kauzig" "$(printf 'kauzig\tdotty [Br.] [coll.]')"
 expect "Permanentlinks" "$(printf 'Permanentlinks (Pl.)\tpermalinks & permanent links')"
 expect "freuen s." "$(printf 'freuen s.\tbe glad & be happy & be pleased')"
 expect "Notlage" "$(printf 'Notlage (e)\tdistress')"
+# Sentences keep their commas.
+expect "Hold the line" "$(printf 'Bitte bleiben Sie am Apparat!\tHold the line, please!')"
+expect "Den Tank voll" "$(printf 'Den Tank voll, bitte!\tFill it up, please!')"
+expect "united to form" "$(printf '%s\t%s' \
+  '2008 fusionierten Delta und Northwest Airlines zur weltgrößten Fluggesellschaft.' \
+  "In 2008, Delta and Northwest airlines united to form the world's largest airline.")"
 
 [ "$failures" -eq 0 ] || exit 1
 echo "ok: $written entries, $left_out left out"
