@@ -112,6 +112,11 @@ TEST_F(ImportCommand, TransliterateWritesTheNearestFormTheSetHas) {
       {"rôle São Łódź Dvořák", "role Sao Lódz Dvorák"},
       {"e\u0301s", "és", false},  // a combining accent makes é: nothing lost
       {"soft\u00ADhyphen", "softhyphen"},
+      // C1 controls as the Windows-1252 characters of their bytes.
+      {"Kot\u0085 I\u0096V \u0080", "Kot... I-V EUR"},
+      // Compatibility decompositions.
+      {"cm³ CO₂ 5㎡", "cm3 CO2 5m2"},
+      {"½ ²", "½ ²", false},  // in the set as they are
   };
   for (const auto& c : cases) {
     const Outcome run =
@@ -128,6 +133,13 @@ TEST_F(ImportCommand, TransliterateWritesTheNearestFormTheSetHas) {
   EXPECT_NE(refused.err.find(ipa + ":1:8: \"ʊ\" (U+028A) has no CWI-2 code"), std::string::npos)
       << refused.err;
   EXPECT_EQ(Import({ipa}, {"--transliterate", "--skip-bad"}).status, kWrittenWithLinesLeftOut);
+  // A byte Windows-1252 leaves undefined has no character to stand for.
+  const auto undefined = Source("c1.txt", "Wort\tx\u0081\n");
+  const Outcome c1 = Import({undefined}, {"--transliterate"});
+  EXPECT_EQ(c1.status, kRefused);
+  EXPECT_NE(c1.err.find(undefined + ":1:7: the control character U+0081 has no CWI-2 code"),
+            std::string::npos)
+      << c1.err;
   // Without the option nothing is changed.
   EXPECT_EQ(Import({Source("t.txt", "Wort\t10 €\n")}).status, kRefused);
 }
