@@ -67,6 +67,30 @@ TEST_F(ImportCommand, SkipBadLeavesOutWhatCannotBeWrittenAndSaysSo) {
   EXPECT_EQ(ReadBytes(Nemet() / "g01.txt"), "gut  j\xA2\r\n") << "the old dictionary stays";
 }
 
+TEST_F(ImportCommand, AnArticleWithSeveralBadSensesIsOneLine) {
+  // A dictd article at offset 0 whose two senses have no CWI-2 form, and a
+  // good one; the lengths are single dictd digits.
+  const std::string bad = "Haus\nhaʊs, hoʊm\n", good = "gut\njó\n";
+  constexpr std::string_view kDigits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+  Source("two.dict", bad + good);
+  const auto index =
+      Source("two.index", std::string("haus\tA\t") + kDigits[bad.size()] + "\ngut\t" +
+                              kDigits[bad.size()] + "\t" + kDigits[good.size()] + "\n");
+  const Outcome skipped = Import({index}, {"--skip-bad"});
+  EXPECT_EQ(skipped.status, kWrittenWithLinesLeftOut) << skipped.err;
+  EXPECT_EQ(Occurrences(skipped.err, index + ":1: left out: "), 1u) << skipped.err;
+  EXPECT_NE(skipped.err.find("szotar-import: 1 line left out\n"), std::string::npos) << skipped.err;
+  EXPECT_NE(skipped.out.find("1 entry written to " + Nemet().string() + ", 1 left out, "),
+            std::string::npos)
+      << skipped.out;
+
+  const Outcome refused = Import({index});
+  EXPECT_EQ(refused.status, kRefused);
+  EXPECT_EQ(Occurrences(refused.err, index + ":1: "), 1u) << refused.err;
+  EXPECT_NE(refused.err.find("szotar-import: 1 line refused; nothing written"), std::string::npos)
+      << refused.err;
+}
+
 TEST_F(ImportCommand, WarningsAreSummarised) {
   std::string text;
   for (int i = 0; i < 25; ++i)
