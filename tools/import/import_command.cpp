@@ -101,8 +101,9 @@ bool ReadSources(const Arguments& arguments, const std::filesystem::path& target
     try {
       ReadSource(name, arguments.options.format, in, intake);
     } catch (const SourceFailure& failure) {
+      const std::string& file = failure.file().empty() ? intake.source() : failure.file();
       report.Error("szotar-import",
-                   "cannot read " + intake.source() + ": " + failure.what() + "; nothing written");
+                   "cannot read " + file + ": " + failure.what() + "; nothing written");
       return false;
     }
   }
