@@ -122,6 +122,34 @@ TEST_F(ImportCommand, WarningsAreSummarised) {
   EXPECT_NE(quiet_refusal.err.find("bad.txt:1:7: "), std::string::npos) << "errors stay";
 }
 
+TEST_F(ImportCommand, TheLinesLeftOutAreShownFirstInTheSourcesOrder) {
+  // Transliterated lines first, then the lines that cannot be written.
+  std::string text;
+  for (int i = 0; i < 25; ++i) text += "wort" + std::string(1, char('a' + i)) + "\tár–érték\n";
+  text += "Haus\thaʊs\nHeim\thoʊm\n";
+  const auto source = Source("s.txt", text);
+  // A dictd index whose first line names the article last in the data: the
+  // articles are read in the data's order.
+  const std::string first = "Haus\nhaʊs\n", second = "Heim\nhoʊm\n";
+  constexpr std::string_view kDigits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+  Source("d.dict", second + first);
+  const auto index =
+      Source("d.index", std::string("haus\t") + kDigits[second.size()] + "\t" +
+                            kDigits[first.size()] + "\nheim\tA\t" + kDigits[second.size()] + "\n");
+  const Outcome run = Import({index, source}, {"--transliterate", "--skip-bad"});
+  ASSERT_EQ(run.status, kWrittenWithLinesLeftOut) << run.err;
+  const std::vector<std::string> expected_first = {
+      index + ":1: left out: ", index + ":2: left out: ", source + ":26:8: left out: ",
+      source + ":27:8: left out: ", source + ":1: warning: transliterated"};
+  std::size_t at = 0;
+  for (const std::string& line : expected_first) {
+    EXPECT_EQ(run.err.find(line), at) << line << "\n" << run.err;
+    at = run.err.find('\n', run.err.find(line)) + 1;
+  }
+  EXPECT_EQ(Occurrences(run.err, ": warning: "), 16u) << run.err;
+  EXPECT_NE(run.err.find("szotar-import: 9 more not shown\n"), std::string::npos) << run.err;
+}
+
 TEST_F(ImportCommand, TransliterateWritesTheNearestFormTheSetHas) {
   const struct {
     const char* source;  // the Hungarian part

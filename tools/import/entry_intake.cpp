@@ -37,7 +37,8 @@ void EntryIntake::Fault(int line, int column, const std::string& message) {
   // An article's senses may each fail: the line is still one line.
   if (!faulted_lines_.insert(line).second) return;
   if (skip_bad_)
-    report_.Warn(WarningKind::kLeftOut, Where(line, column), [&] { return message; });
+    report_.Warn(WarningKind::kLeftOut, Where(line, column), [&] { return message; },
+                 {source_, line, column});
   else
     report_.Error(Where(line, column), message);
 }

@@ -117,14 +117,19 @@ int Import(const Arguments& arguments, const std::filesystem::path& target, std:
   ImportReport report(out, err, options.quiet);
   CwiConverter converter(options.transliterate);
   EntryIntake intake(store, report, converter, options.skip_bad);
-  if (!ReadSources(arguments, target, in, intake, report)) return kRefused;
+  if (!ReadSources(arguments, target, in, intake, report)) {
+    report.ShowWarnings();
+    return kRefused;
+  }
   if (report.errors() > 0) {
+    report.ShowWarnings();
     err << "szotar-import: " << report.errors() << (report.errors() == 1 ? " line" : " lines")
         << " refused; nothing written\n";
     return kRefused;
   }
   const std::size_t left_out = report.Count(WarningKind::kLeftOut);
   if (store.size() == 0 && left_out > 0) {
+    report.ShowWarnings();
     err << "szotar-import: every line was left out; nothing written\n";
     return kRefused;
   }
@@ -136,6 +141,7 @@ int Import(const Arguments& arguments, const std::filesystem::path& target, std:
         warning.kind == LayoutWarningKind::kRepeat ? WarningKind::kRepeat : WarningKind::kLongLine,
         store.Where(warning.entry), [&] { return DescribeLayoutWarning(store, warning); });
   if (const auto failure = ReplaceDictionaryFiles(target, built.files, before_swap)) {
+    report.ShowWarnings();
     report.Error("szotar-import", "cannot write the dictionary: " + *failure + "; nothing written");
     return kRefused;
   }
@@ -202,8 +208,10 @@ std::string ImportUsageText() {
          "text that is not UTF-8, more than 255 characters, of which the search reads\n"
          "no further) is named as FILE:LINE:COLUMN or FILE:LINE, and then nothing is\n"
          "written, unless --skip-bad leaves it out. The first 20 warnings are shown\n"
-         "with their FILE:LINE, then the number of each kind, and a last line with the\n"
-         "entries written, left out and warned about. A source must be a regular file.\n"
+         "with their FILE:LINE, the lines left out first and in the sources' order,\n"
+         "then the number of each kind, and a last line with the entries written,\n"
+         "left out and warned about; a line is counted once however many faults it\n"
+         "has. A source must be a regular file.\n"
          "\n"
          "The new files are written into a folder beside DIR/szotar/nemet, then each\n"
          "takes its old file's place; the other files there (szin.txt, the colour\n"
