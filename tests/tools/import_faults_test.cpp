@@ -87,6 +87,46 @@ TEST_F(ImportCommand, RefusesSourcesThatAreNotRegularFiles) {
   }
 }
 
+TEST_F(ImportCommand, NamesTheFileBesideTheSourceThatCannotBeRead) {
+  const std::string index = "word\tA\tF\n";  // an article of 5 bytes at offset 0
+  const auto dir = [&](const char* name) { return (scratch_.path() / name).string(); };
+  // dictd: the data file a FIFO, a device, missing, too short; the index
+  // missing when the data file is named.
+  Source("fifo/d.index", index);
+  ASSERT_EQ(mkfifo((dir("fifo") + "/d.dict").c_str(), 0600), 0);
+  Source("device/d.index", index);
+  fs::create_symlink("/dev/zero", dir("device") + "/d.dict");
+  Source("missing/d.index", index);
+  Source("short/d.index", index);
+  Source("short/d.dict", "Wort");
+  Source("no-index/d.dict", "Wort\nszó\n");
+  // StarDict: the .idx missing or cut short.
+  const std::string ifo = "StarDict's dict ifo file\nversion=2.4.2\n";
+  Source("no-idx/s.ifo", ifo);
+  Source("cut-idx/s.ifo", ifo);
+  Source("cut-idx/s.idx", std::string("Wort\0\0\0", 7));
+  Source("cut-idx/s.dict", "szó");
+  const struct {
+    std::string source, message;
+  } cases[] = {
+      {dir("fifo") + "/d.index", dir("fifo") + "/d.dict: it is not a regular file"},
+      {dir("device") + "/d.index", dir("device") + "/d.dict: it is not a regular file"},
+      {dir("missing") + "/d.index", dir("missing") + "/d.dict: No such file or directory"},
+      {dir("short") + "/d.index", dir("short") + "/d.dict: an article past the end"},
+      {dir("no-index") + "/d.dict", dir("no-index") + "/d.index: No such file or directory"},
+      {dir("no-idx") + "/s.ifo", dir("no-idx") + "/s.idx.gz: No such file or directory"},
+      {dir("cut-idx") + "/s.ifo", dir("cut-idx") + "/s.idx: entry 1 is cut short"},
+  };
+  for (const auto& c : cases) {
+    const Outcome run = Import({c.source});
+    EXPECT_EQ(run.status, kRefused) << c.source;
+    EXPECT_NE(run.err.find("szotar-import: cannot read " + c.message + "; nothing written\n"),
+              std::string::npos)
+        << run.err;
+    EXPECT_FALSE(fs::exists(Root())) << c.source;
+  }
+}
+
 TEST_F(ImportCommand, StopsAtALineNoSourceHolds) {
   // What standard input gives when it is /dev/zero: no line end ever.
   const Outcome run = Run({"--root", Root().string(), "-"}, std::string(200000, '\0'));

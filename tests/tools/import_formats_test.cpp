@@ -48,7 +48,13 @@ using Lines = std::vector<std::string>;
 
 // In German order.
 const Lines kDictdEntries = {
+    // Sentences are parted only after a sentence's end.
+    "2008 fusionierten Delta und Northwest Airlines.\tIn 2008, Delta and Northwest airlines "
+    "united.",
+    "Bitte bleiben Sie am Apparat!\tHold the line, please!",
+    "Bitte bleiben Sie am Apparat!\tHold the wire, please!",
     "Café (Café Central) (s)\tkávéház - eszpresszó",
+    "Den Tank voll, bitte!\tFill it up, please!",
     "Dotter (r)(s)\t[cook.] tojássárgája",
     "freuen s.\törül & örvend",
     // Packed to fit a line whose Hungarian part starts at column 43.
@@ -76,14 +82,14 @@ TEST_F(ImportFormat, DictdPlainAndDictzip) {
     Lines expected = kDictdEntries;
     EXPECT_EQ(Entries(), expected) << name;
     EXPECT_NE(run.err.find("\"nur Verweis\" has no translation"), std::string::npos) << run.err;
-    EXPECT_NE(run.out.find("8 entries written"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("12 entries written"), std::string::npos) << run.out;
   }
 }
 
 TEST_F(ImportFormat, DictdWithoutTransliterationRefusesTheDash) {
   const Outcome run = Import({Fixture("dictd/sample.index").string()});
   EXPECT_EQ(run.status, kRefused);
-  EXPECT_NE(run.err.find("sample.index:2: \"–\" (U+2013) has no CWI-2 code"), std::string::npos)
+  EXPECT_NE(run.err.find("sample.index:4: \"–\" (U+2013) has no CWI-2 code"), std::string::npos)
       << run.err;
 }
 
@@ -98,6 +104,8 @@ TEST_F(ImportFormat, StarDictWithSynonymsAndTypedFields) {
                            "Kartoffel\tburgonya & krumpli",
                            "Stuhl\tszék & \"karosszék\"",
                            "Tisch\tasztal",
+                           "Zum Wohl!\tCheers! [Br.]",
+                           "Zum Wohl!\tTo your health, my friend!",
                        }));
 }
 

@@ -21,13 +21,15 @@ fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 "$bin_dir/szotar-import" --root "$work" --transliterate --skip-bad "$index" >"$work/out" 2>"$work/err"
 status=$?
-# A few dozen lines cannot be written (a meaning of more than 255
-# characters, stray control characters, Greek letters): left out, status 3.
+# A few dozen lines cannot be written (a line of more than 255 characters,
+# "§", Greek letters): left out, status 3. The control characters that stand
+# for Windows-1252 characters are not among them.
 [ "$status" -eq 3 ] || fail "exit status $status, not 3: $(tail -n 3 "$work/err")"
 left_out=$(sed -n 's/.*, \([0-9]*\) left out, .*/\1/p' "$work/out")
 written=$(sed -n 's/^szotar-import: \([0-9]*\) entries written.*/\1/p' "$work/out")
 [ -n "$left_out" ] && [ "$left_out" -lt 100 ] || fail "left out: '$left_out' ($(cat "$work/out"))"
 [ -n "$written" ] && [ "$written" -gt 500000 ] || fail "written: '$written'"
+! grep -q "left out: the control character" "$work/err" || fail "$(grep -m 3 "control character" "$work/err")"
 
 nemet=$work/szotar/nemet
 # The dictionary's bytes are CWI-2, one byte a character.
@@ -56,6 +58,12 @@ expect "kauzig" "$(printf 'kauzig\tdotty [Br.] [coll.]')"
 expect "Permanentlinks" "$(printf 'Permanentlinks (Pl.)\tpermalinks & permanent links')"
 expect "freuen s." "$(printf 'freuen s.\tbe glad & be happy & be pleased')"
 expect "Notlage" "$(printf 'Notlage (e)\tdistress')"
+# Sentences keep their commas.
+expect "Hold the line" "$(printf 'Bitte bleiben Sie am Apparat!\tHold the line, please!')"
+expect "Den Tank voll" "$(printf 'Den Tank voll, bitte!\tFill it up, please!')"
+expect "united to form" "$(printf '%s\t%s' \
+  '2008 fusionierten Delta und Northwest Airlines zur weltgrößten Fluggesellschaft.' \
+  "In 2008, Delta and Northwest airlines united to form the world's largest airline.")"
 
 [ "$failures" -eq 0 ] || exit 1
 echo "ok: $written entries, $left_out left out"

@@ -67,6 +67,30 @@ TEST_F(ImportCommand, SkipBadLeavesOutWhatCannotBeWrittenAndSaysSo) {
   EXPECT_EQ(ReadBytes(Nemet() / "g01.txt"), "gut  j\xA2\r\n") << "the old dictionary stays";
 }
 
+TEST_F(ImportCommand, AnArticleWithSeveralBadSensesIsOneLine) {
+  // A dictd article at offset 0 whose two senses have no CWI-2 form, and a
+  // good one; the lengths are single dictd digits.
+  const std::string bad = "Haus\nhaʊs, hoʊm\n", good = "gut\njó\n";
+  constexpr std::string_view kDigits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+  Source("two.dict", bad + good);
+  const auto index =
+      Source("two.index", std::string("haus\tA\t") + kDigits[bad.size()] + "\ngut\t" +
+                              kDigits[bad.size()] + "\t" + kDigits[good.size()] + "\n");
+  const Outcome skipped = Import({index}, {"--skip-bad"});
+  EXPECT_EQ(skipped.status, kWrittenWithLinesLeftOut) << skipped.err;
+  EXPECT_EQ(Occurrences(skipped.err, index + ":1: left out: "), 1u) << skipped.err;
+  EXPECT_NE(skipped.err.find("szotar-import: 1 line left out\n"), std::string::npos) << skipped.err;
+  EXPECT_NE(skipped.out.find("1 entry written to " + Nemet().string() + ", 1 left out, "),
+            std::string::npos)
+      << skipped.out;
+
+  const Outcome refused = Import({index});
+  EXPECT_EQ(refused.status, kRefused);
+  EXPECT_EQ(Occurrences(refused.err, index + ":1: "), 1u) << refused.err;
+  EXPECT_NE(refused.err.find("szotar-import: 1 line refused; nothing written"), std::string::npos)
+      << refused.err;
+}
+
 TEST_F(ImportCommand, WarningsAreSummarised) {
   std::string text;
   for (int i = 0; i < 25; ++i)
@@ -98,6 +122,34 @@ TEST_F(ImportCommand, WarningsAreSummarised) {
   EXPECT_NE(quiet_refusal.err.find("bad.txt:1:7: "), std::string::npos) << "errors stay";
 }
 
+TEST_F(ImportCommand, TheLinesLeftOutAreShownFirstInTheSourcesOrder) {
+  // Transliterated lines first, then the lines that cannot be written.
+  std::string text;
+  for (int i = 0; i < 25; ++i) text += "wort" + std::string(1, char('a' + i)) + "\tár–érték\n";
+  text += "Haus\thaʊs\nHeim\thoʊm\n";
+  const auto source = Source("s.txt", text);
+  // A dictd index whose first line names the article last in the data: the
+  // articles are read in the data's order.
+  const std::string first = "Haus\nhaʊs\n", second = "Heim\nhoʊm\n";
+  constexpr std::string_view kDigits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+  Source("d.dict", second + first);
+  const auto index =
+      Source("d.index", std::string("haus\t") + kDigits[second.size()] + "\t" +
+                            kDigits[first.size()] + "\nheim\tA\t" + kDigits[second.size()] + "\n");
+  const Outcome run = Import({index, source}, {"--transliterate", "--skip-bad"});
+  ASSERT_EQ(run.status, kWrittenWithLinesLeftOut) << run.err;
+  const std::vector<std::string> expected_first = {
+      index + ":1: left out: ", index + ":2: left out: ", source + ":26:8: left out: ",
+      source + ":27:8: left out: ", source + ":1: warning: transliterated"};
+  std::size_t at = 0;
+  for (const std::string& line : expected_first) {
+    EXPECT_EQ(run.err.find(line), at) << line << "\n" << run.err;
+    at = run.err.find('\n', run.err.find(line)) + 1;
+  }
+  EXPECT_EQ(Occurrences(run.err, ": warning: "), 16u) << run.err;
+  EXPECT_NE(run.err.find("szotar-import: 9 more not shown\n"), std::string::npos) << run.err;
+}
+
 TEST_F(ImportCommand, TransliterateWritesTheNearestFormTheSetHas) {
   const struct {
     const char* source;  // the Hungarian part
@@ -112,6 +164,11 @@ TEST_F(ImportCommand, TransliterateWritesTheNearestFormTheSetHas) {
       {"rôle São Łódź Dvořák", "role Sao Lódz Dvorák"},
       {"e\u0301s", "és", false},  // a combining accent makes é: nothing lost
       {"soft\u00ADhyphen", "softhyphen"},
+      // C1 controls as the Windows-1252 characters of their bytes.
+      {"Kot\u0085 I\u0096V \u0080", "Kot... I-V EUR"},
+      // Compatibility decompositions.
+      {"cm³ CO₂ 5㎡", "cm3 CO2 5m2"},
+      {"½ ²", "½ ²", false},  // in the set as they are
   };
   for (const auto& c : cases) {
     const Outcome run =
@@ -128,6 +185,13 @@ TEST_F(ImportCommand, TransliterateWritesTheNearestFormTheSetHas) {
   EXPECT_NE(refused.err.find(ipa + ":1:8: \"ʊ\" (U+028A) has no CWI-2 code"), std::string::npos)
       << refused.err;
   EXPECT_EQ(Import({ipa}, {"--transliterate", "--skip-bad"}).status, kWrittenWithLinesLeftOut);
+  // A byte Windows-1252 leaves undefined has no character to stand for.
+  const auto undefined = Source("c1.txt", "Wort\tx\u0081\n");
+  const Outcome c1 = Import({undefined}, {"--transliterate"});
+  EXPECT_EQ(c1.status, kRefused);
+  EXPECT_NE(c1.err.find(undefined + ":1:7: the control character U+0081 has no CWI-2 code"),
+            std::string::npos)
+      << c1.err;
   // Without the option nothing is changed.
   EXPECT_EQ(Import({Source("t.txt", "Wort\t10 €\n")}).status, kRefused);
 }

@@ -3,6 +3,7 @@
 #include <unicode/normalizer2.h>
 #include <unicode/translit.h>
 #include <unicode/uchar.h>
+#include <unicode/ucnv.h>
 #include <unicode/unistr.h>
 
 #include "charset/charset.h"
@@ -10,8 +11,13 @@
 namespace szotar::import {
 
 struct CwiConverter::Icu {
+  struct CloseConverter {
+    void operator()(UConverter* converter) const { ucnv_close(converter); }
+  };
   std::unique_ptr<icu::Transliterator> latin_ascii;
   const icu::Normalizer2* nfc = nullptr;
+  const icu::Normalizer2* nfkc = nullptr;
+  std::unique_ptr<UConverter, CloseConverter> cp1252;
 };
 
 namespace {
@@ -35,6 +41,14 @@ std::optional<std::string> FixedForm(char32_t c) {
   }
 }
 
+// `text` through ICU's Latin-ASCII transliteration, in UTF-8.
+std::string Ascii(const icu::Transliterator& latin_ascii, icu::UnicodeString text) {
+  latin_ascii.transliterate(text);
+  std::string utf8;
+  text.toUTF8String(utf8);
+  return utf8;
+}
+
 std::string Utf8Of(char32_t c) {
   std::string out;
   AppendUtf8(out, c);
@@ -53,34 +67,56 @@ CwiConverter::CwiConverter(bool transliterate) : transliterate_(transliterate) {
   status = U_ZERO_ERROR;
   icu_->nfc = icu::Normalizer2::getNFCInstance(status);
   if (U_FAILURE(status)) icu_->nfc = nullptr;
+  status = U_ZERO_ERROR;
+  icu_->nfkc = icu::Normalizer2::getNFKCInstance(status);
+  if (U_FAILURE(status)) icu_->nfkc = nullptr;
+  status = U_ZERO_ERROR;
+  icu_->cp1252.reset(ucnv_open("windows-1252", &status));
+  if (U_FAILURE(status)) icu_->cp1252.reset();
 }
 
 CwiConverter::~CwiConverter() = default;
 
 const std::optional<std::string>& CwiConverter::NearestForm(char32_t c) {
-  auto [place, fresh] = forms_.try_emplace(c);
-  if (!fresh) return place->second;
-  std::optional<std::string> form = FixedForm(c);
+  if (const auto known = forms_.find(c); known != forms_.end()) return known->second;
+  return forms_.emplace(c, FindForm(c)).first->second;
+}
+
+std::optional<std::string> CwiConverter::FindForm(char32_t c) const {
+  // A C1 control stands for the Windows-1252 character of its byte: text of
+  // that code page read as Latin-1 ("\u0085" was "…", "\u0096" "–").
+  if (c >= 0x80 && c <= 0x9F) {
+    const char byte = static_cast<char>(c);
+    UChar intended = 0;
+    UErrorCode status = U_ZERO_ERROR;
+    if (!icu_->cp1252 || ucnv_toUChars(icu_->cp1252.get(), &intended, 1, &byte, 1, &status) != 1 ||
+        U_FAILURE(status) || intended == c)
+      return std::nullopt;
+    if (const int code = CwiFromUnicode(intended); code >= 0)
+      return std::string(1, static_cast<char>(code));
+    return FindForm(intended);
+  }
+  if (const auto fixed = FixedForm(c)) return Utf8ToCwi(*fixed);
   const auto category = static_cast<UCharCategory>(u_charType(static_cast<UChar32>(c)));
-  if (!form && (category == U_SPACE_SEPARATOR)) form = " ";
-  if (!form && (category == U_FORMAT_CHAR || category == U_NON_SPACING_MARK)) form = "";
-  if (!form && icu_->latin_ascii) {
-    icu::UnicodeString text(static_cast<UChar32>(c));
-    icu_->latin_ascii->transliterate(text);
+  if (category == U_SPACE_SEPARATOR) return Utf8ToCwi(" ");
+  if (category == U_FORMAT_CHAR || category == U_NON_SPACING_MARK) return std::string();
+  const icu::UnicodeString character(static_cast<UChar32>(c));
+  if (icu_->latin_ascii) {
+    const std::string ascii = Ascii(*icu_->latin_ascii, character);
+    if (ascii != Utf8Of(c))
+      if (auto cwi = Utf8ToCwi(ascii)) return cwi;
+  }
+  // The compatibility decomposition: "³" as "3", "½" as "1⁄2" and so "1/2".
+  if (icu_->nfkc != nullptr) {
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::UnicodeString decomposed = icu_->nfkc->normalize(character, status);
+    if (U_FAILURE(status) || decomposed == character) return std::nullopt;
     std::string utf8;
-    text.toUTF8String(utf8);
-    if (utf8 != Utf8Of(c)) form = utf8;
+    decomposed.toUTF8String(utf8);
+    if (auto cwi = Utf8ToCwi(utf8)) return cwi;
+    if (icu_->latin_ascii) return Utf8ToCwi(Ascii(*icu_->latin_ascii, decomposed));
   }
-  if (form) {
-    // The form itself must be in the set.
-    auto cwi = Utf8ToCwi(*form);
-    if (cwi)
-      form = std::move(*cwi);
-    else
-      form.reset();
-  }
-  place->second = std::move(form);
-  return place->second;
+  return std::nullopt;
 }
 
 std::optional<std::string> CwiConverter::Convert(std::string_view utf8, std::size_t* bad_offset) {

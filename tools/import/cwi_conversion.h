@@ -2,8 +2,12 @@
 // a character it lacks: typographic quotes and dashes as " ' -, the ellipsis
 // as "...", other blanks as a blank, the euro sign as "EUR", letters with
 // accents the set lacks as their base letters (Unicode's decompositions and
-// ICU's Latin-ASCII transliteration), and invisible format characters and
-// stray combining marks dropped.
+// ICU's Latin-ASCII transliteration), other characters by their
+// compatibility decomposition ("³" as "3", "½" as "1/2"), and invisible
+// format characters and stray combining marks dropped. A C1 control
+// (U+0080-U+009F) is taken as the Windows-1252 character of its byte, which
+// is what it stands for in text of that code page read as Latin-1 (U+0085
+// as "…", and so "...").
 #pragma once
 
 #include <cstddef>
@@ -33,8 +37,9 @@ class CwiConverter {
   const std::vector<std::pair<std::string, std::string>>& replaced() const { return replaced_; }
 
  private:
-  // The CWI-2 form of one character CWI-2 lacks, or nullopt.
+  // The CWI-2 form of one character CWI-2 lacks, or nullopt; cached.
   const std::optional<std::string>& NearestForm(char32_t c);
+  std::optional<std::string> FindForm(char32_t c) const;
 
   bool transliterate_;
   struct Icu;

@@ -45,9 +45,9 @@ bool Inflate(const std::string& in, bool raw, std::string& out) {
 }  // namespace
 
 DictData::DictData(const std::string& path) : path_(path) {
-  RequireRegularFile(path);
+  ReadingFile(path, [&] { RequireRegularFile(path); });
   fd_ = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd_ < 0) throw SourceFailure(path + ": " + std::strerror(errno));
+  if (fd_ < 0) throw SourceFailure(std::strerror(errno), path);
   struct stat info {};
   fstat(fd_, &info);
   size_ = static_cast<std::uint64_t>(info.st_size);
@@ -92,7 +92,7 @@ DictData::DictData(const std::string& path) : path_(path) {
   }
   std::string compressed(size_, '\0');
   ReadAt(0, size_, compressed.data());
-  if (!Inflate(compressed, false, whole_)) throw SourceFailure(path + ": broken gzip data");
+  if (!Inflate(compressed, false, whole_)) throw SourceFailure("broken gzip data", path_);
   kind_ = Kind::kWhole;
 }
 
@@ -105,20 +105,20 @@ void DictData::ReadAt(std::uint64_t offset, std::size_t size, char* into) const 
   while (done < size) {
     const ssize_t got = pread(fd_, into + done, size - done, static_cast<off_t>(offset + done));
     if (got < 0 && errno == EINTR) continue;
-    if (got < 0) throw SourceFailure(path_ + ": " + std::strerror(errno));
-    if (got == 0) throw SourceFailure(path_ + ": ends early");
+    if (got < 0) throw SourceFailure(std::strerror(errno), path_);
+    if (got == 0) throw SourceFailure("ends early", path_);
     done += static_cast<std::size_t>(got);
   }
 }
 
 const std::string& DictData::Chunk(std::size_t index) {
   if (index == cached_) return cache_;
-  if (index + 1 >= chunk_starts_.size()) throw SourceFailure(path_ + ": an article past the end");
+  if (index + 1 >= chunk_starts_.size()) throw SourceFailure("an article past the end", path_);
   std::string compressed(chunk_starts_[index + 1] - chunk_starts_[index], '\0');
   ReadAt(chunk_starts_[index], compressed.size(), compressed.data());
   cache_.clear();
   cached_ = SIZE_MAX;
-  if (!Inflate(compressed, true, cache_)) throw SourceFailure(path_ + ": broken dictzip data");
+  if (!Inflate(compressed, true, cache_)) throw SourceFailure("broken dictzip data", path_);
   cached_ = index;
   return cache_;
 }
@@ -127,7 +127,7 @@ std::string DictData::Read(std::uint64_t offset, std::uint64_t length) {
   if (kind_ == Kind::kPlain || kind_ == Kind::kWhole) {
     const std::uint64_t size = kind_ == Kind::kPlain ? size_ : whole_.size();
     if (offset > size || length > size - offset)
-      throw SourceFailure(path_ + ": an article past the end");
+      throw SourceFailure("an article past the end", path_);
     if (kind_ == Kind::kWhole) return whole_.substr(offset, length);
     std::string text(length, '\0');
     ReadAt(offset, length, text.data());
@@ -138,7 +138,7 @@ std::string DictData::Read(std::uint64_t offset, std::uint64_t length) {
     const std::uint64_t at = offset + text.size();
     const std::string& chunk = Chunk(at / chunk_length_);
     const std::uint64_t within = at % chunk_length_;
-    if (within >= chunk.size()) throw SourceFailure(path_ + ": an article past the end");
+    if (within >= chunk.size()) throw SourceFailure("an article past the end", path_);
     text.append(chunk, within,
                 std::min<std::uint64_t>(chunk.size() - within, length - text.size()));
   }

@@ -51,16 +51,16 @@ bool Exists(const std::string& path) {
 
 void ReadDictdSource(const std::string& name, EntryIntake& intake) {
   if (name == "-") throw SourceFailure("a dictd dictionary cannot come from standard input");
-  const std::string base = BaseName(name);
+  const std::string base = BaseName(name), index_name = base + ".index";
   std::ifstream no_input;  // the index is a file, never standard input
-  const auto index = OpenSource(base + ".index", no_input);
+  const auto index = ReadingFile(index_name, [&] { return OpenSource(index_name, no_input); });
   const std::string data_name = Exists(base + ".dict.dz") ? base + ".dict.dz" : base + ".dict";
   DictData data(data_name);
 
   std::vector<ArticleRef> refs;
   LineReader lines(*index);
   std::string_view line;
-  while (lines.Next(line)) {
+  while (ReadingFile(index_name, [&] { return lines.Next(line); })) {
     if (line.ends_with('\r')) line.remove_suffix(1);
     if (line.empty()) continue;
     const auto first = line.find('\t');

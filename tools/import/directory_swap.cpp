@@ -82,7 +82,7 @@ fs::path StagingName(const fs::path& dir) {
 // Puts `from` in the place of `to`; afterwards `from` holds the old file if
 // there was one and the system can exchange the two, so it can be put back.
 enum class Swapped { kExchanged, kNew, kReplaced };
-std::optional<Swapped> SwapFile(const fs::path& from, const fs::path& to, int& error) {
+std::optional<Swapped> SwapFile(const fs::path& from, const fs::path& to, int& error) noexcept {
 #ifdef RENAME_EXCHANGE
   if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_EXCHANGE) == 0)
     return Swapped::kExchanged;
@@ -107,6 +107,33 @@ void SyncDirectory(const fs::path& dir) {
   close(fd);
 }
 
+struct Move {
+  int file;
+  Swapped swapped;
+};
+
+// The files swapped back, the old ones in their places; allocates nothing.
+void PutBack(const std::vector<Move>& done,
+             const std::vector<std::pair<fs::path, fs::path>>& moves) noexcept {
+  for (const Move& move : done) {
+    const auto& [from, to] = moves[move.file];
+    int error = 0;
+    if (move.swapped == Swapped::kExchanged) SwapFile(from, to, error);
+    if (move.swapped == Swapped::kNew) std::rename(to.c_str(), from.c_str());
+  }
+}
+
+// The directory synced and the staging folder removed; a staging folder
+// that cannot be removed now is removed by the next import.
+void Finish(const fs::path& dir, const fs::path& staging) noexcept {
+  SyncDirectory(dir);
+  try {
+    std::error_code ec;
+    fs::remove_all(staging, ec);
+  } catch (...) {
+  }
+}
+
 }  // namespace
 
 fs::path ResolvedDictionaryDirectory(const fs::path& target) {
@@ -118,7 +145,8 @@ fs::path ResolvedDictionaryDirectory(const fs::path& target) {
 
 std::optional<std::string> ReplaceDictionaryFiles(const fs::path& target,
                                                   const std::array<std::string, 52>& files,
-                                                  const std::function<void()>& before_swap) {
+                                                  const std::function<void()>& before_swap,
+                                                  const std::function<void(int)>& after_each_swap) {
   const fs::path dir = ResolvedDictionaryDirectory(target);
   std::error_code ec;
   const auto status = fs::status(dir, ec);
@@ -132,32 +160,41 @@ std::optional<std::string> ReplaceDictionaryFiles(const fs::path& target,
 
   const fs::path staging = StagingName(dir);
   if (!fs::create_directory(staging, ec)) return Reason(staging, ec ? ec.value() : EEXIST);
+  // The names of both sides and the record of the files swapped are made
+  // before the first file moves: the swap and its undoing need no memory.
+  std::vector<std::pair<fs::path, fs::path>> moves;  // the new file, its place
+  std::vector<Move> done;
   std::optional<std::string> failure;
-  for (int i = 0; i < kDictionaryFiles && !failure; ++i)
-    failure = WriteFile(staging / DictionaryFileName(i), files[i], dir / DictionaryFileName(i));
-  if (!failure && before_swap) before_swap();
+  int failed = -1, error = 0;
+  try {
+    moves.reserve(kDictionaryFiles);
+    for (int i = 0; i < kDictionaryFiles; ++i)
+      moves.emplace_back(staging / DictionaryFileName(i), dir / DictionaryFileName(i));
+    done.reserve(kDictionaryFiles);
+    for (int i = 0; i < kDictionaryFiles && !failure; ++i)
+      failure = WriteFile(moves[i].first, files[i], moves[i].second);
+    if (!failure && before_swap) before_swap();
 
-  // Each file in its place; on a failure the ones already swapped go back.
-  std::vector<std::pair<int, Swapped>> done;
-  for (int i = 0; i < kDictionaryFiles && !failure; ++i) {
-    const fs::path from = staging / DictionaryFileName(i), to = dir / DictionaryFileName(i);
-    int error = 0;
-    const auto swapped = SwapFile(from, to, error);
-    if (swapped)
-      done.emplace_back(i, *swapped);
-    else
-      failure = Reason(to, error);
-  }
-  if (failure) {
-    for (const auto& [i, swapped] : done) {
-      const fs::path from = staging / DictionaryFileName(i), to = dir / DictionaryFileName(i);
-      int error = 0;
-      if (swapped == Swapped::kExchanged) SwapFile(from, to, error);
-      if (swapped == Swapped::kNew) std::rename(to.c_str(), from.c_str());
+    // Each file in its place; on a failure the ones already swapped go back.
+    for (int i = 0; i < kDictionaryFiles && !failure; ++i) {
+      const auto swapped = SwapFile(moves[i].first, moves[i].second, error);
+      if (!swapped) {
+        failed = i;
+        break;
+      }
+      done.push_back({i, *swapped});
+      if (after_each_swap) after_each_swap(i);
     }
+  } catch (...) {
+    PutBack(done, moves);
+    Finish(dir, staging);
+    throw;
   }
-  SyncDirectory(dir);
-  fs::remove_all(staging, ec);
+  if (failed >= 0) {
+    PutBack(done, moves);
+    failure = Reason(moves[failed].second, error);
+  }
+  Finish(dir, staging);
   return failure;
 }
 

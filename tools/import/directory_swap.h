@@ -17,11 +17,14 @@ namespace szotar::import {
 // Writes `files` (the contents of a01.txt ... z02.txt) into `target`,
 // creating it when missing. Staging directories left by imports that died
 // are removed first. `before_swap` runs when the new files are written and
-// the old ones not yet replaced (the tests act there). Returns the reason on
-// failure.
-std::optional<std::string> ReplaceDictionaryFiles(const std::filesystem::path& target,
-                                                  const std::array<std::string, 52>& files,
-                                                  const std::function<void()>& before_swap = {});
+// the old ones not yet replaced, `after_each_swap` when file N has taken
+// its place (the tests act there). Returns the reason on failure; an
+// exception thrown while the files are swapped (by `after_each_swap`) comes
+// through after the old files are put back.
+std::optional<std::string> ReplaceDictionaryFiles(
+    const std::filesystem::path& target, const std::array<std::string, 52>& files,
+    const std::function<void()>& before_swap = {},
+    const std::function<void(int)>& after_each_swap = {});
 
 // The directory the dictionary's files are in: `target`, or where it points
 // when it is a symbolic link.

@@ -24,6 +24,7 @@ std::string CollapseBlanks(std::string_view text) {
 void EntryIntake::BeginSource(const std::string& name) {
   name_ = name;
   source_ = store_.AddSource(name);
+  faulted_lines_.clear();
 }
 
 std::string EntryIntake::Where(int line, int column) const {
@@ -33,8 +34,11 @@ std::string EntryIntake::Where(int line, int column) const {
 }
 
 void EntryIntake::Fault(int line, int column, const std::string& message) {
+  // An article's senses may each fail: the line is still one line.
+  if (!faulted_lines_.insert(line).second) return;
   if (skip_bad_)
-    report_.Warn(WarningKind::kLeftOut, Where(line, column), [&] { return message; });
+    report_.Warn(WarningKind::kLeftOut, Where(line, column), [&] { return message; },
+                 {source_, line, column});
   else
     report_.Error(Where(line, column), message);
 }
@@ -76,22 +80,19 @@ void EntryIntake::TakeTsvLine(std::string_view text, int line) {
 }
 
 std::optional<std::string> EntryIntake::Convert(std::string_view utf8, int line,
-                                                std::string& replaced) {
+                                                Replacements& replaced) {
   std::size_t bad = 0;
   auto cwi = converter_.Convert(utf8, &bad);
   if (!cwi) {
     Fault(line, 0, DescribeMissingCode(utf8, bad) + " (in \"" + std::string(utf8) + "\")");
     return std::nullopt;
   }
-  if (!converter_.replaced().empty()) {
-    replaced += replaced.empty() ? "" : ", ";
-    replaced += DescribeReplacements(converter_.replaced());
-  }
+  replaced.insert(replaced.end(), converter_.replaced().begin(), converter_.replaced().end());
   return cwi;
 }
 
 void EntryIntake::TakeArticle(const Article& article, int line) {
-  std::string replaced;
+  Replacements replaced;
   const std::string headword = CollapseBlanks(article.headword);
   if (headword.empty()) {
     Fault(line, 0, "an entry without a headword");
@@ -115,7 +116,7 @@ void EntryIntake::TakeArticle(const Article& article, int line) {
   }
   if (!replaced.empty())
     report_.Warn(WarningKind::kTransliterated, Where(line),
-                 [&] { return "transliterated " + replaced; });
+                 [&] { return "transliterated " + DescribeReplacements(replaced); });
   // Room for the meanings when the Hungarian parts start at the widest
   // column a dictionary can have, so that the line fits there too.
   const std::size_t start = std::max(german->size(), kWidestAlignedGerman) + kGap;

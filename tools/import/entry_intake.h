@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "import/cwi_conversion.h"
@@ -43,12 +45,14 @@ class EntryIntake {
   // An entry already in CWI-2 (the dictionary read back).
   void TakeCwiEntry(std::string_view german, std::string_view hungarian, int line);
 
-  // A line that cannot be written; `column` 0 names only the line.
+  // A line that cannot be written; `column` 0 names only the line. A line
+  // is named and counted once, at its first fault.
   void Fault(int line, int column, const std::string& message);
 
  private:
+  using Replacements = std::vector<std::pair<std::string, std::string>>;
   std::string Where(int line, int column = 0) const;
-  std::optional<std::string> Convert(std::string_view utf8, int line, std::string& replaced);
+  std::optional<std::string> Convert(std::string_view utf8, int line, Replacements& replaced);
   void Store(std::string_view german, std::string_view hungarian, int line);
 
   EntryStore& store_;
@@ -57,6 +61,7 @@ class EntryIntake {
   bool skip_bad_;
   std::string name_;
   std::uint32_t source_ = 0;
+  std::unordered_set<int> faulted_lines_;  // of this source
 };
 
 // Runs of blanks, TABs and line ends as one blank, none at either end.

@@ -101,8 +101,9 @@ bool ReadSources(const Arguments& arguments, const std::filesystem::path& target
     try {
       ReadSource(name, arguments.options.format, in, intake);
     } catch (const SourceFailure& failure) {
+      const std::string& file = failure.file().empty() ? intake.source() : failure.file();
       report.Error("szotar-import",
-                   "cannot read " + intake.source() + ": " + failure.what() + "; nothing written");
+                   "cannot read " + file + ": " + failure.what() + "; nothing written");
       return false;
     }
   }
@@ -116,14 +117,19 @@ int Import(const Arguments& arguments, const std::filesystem::path& target, std:
   ImportReport report(out, err, options.quiet);
   CwiConverter converter(options.transliterate);
   EntryIntake intake(store, report, converter, options.skip_bad);
-  if (!ReadSources(arguments, target, in, intake, report)) return kRefused;
+  if (!ReadSources(arguments, target, in, intake, report)) {
+    report.ShowWarnings();
+    return kRefused;
+  }
   if (report.errors() > 0) {
+    report.ShowWarnings();
     err << "szotar-import: " << report.errors() << (report.errors() == 1 ? " line" : " lines")
         << " refused; nothing written\n";
     return kRefused;
   }
   const std::size_t left_out = report.Count(WarningKind::kLeftOut);
   if (store.size() == 0 && left_out > 0) {
+    report.ShowWarnings();
     err << "szotar-import: every line was left out; nothing written\n";
     return kRefused;
   }
@@ -135,6 +141,7 @@ int Import(const Arguments& arguments, const std::filesystem::path& target, std:
         warning.kind == LayoutWarningKind::kRepeat ? WarningKind::kRepeat : WarningKind::kLongLine,
         store.Where(warning.entry), [&] { return DescribeLayoutWarning(store, warning); });
   if (const auto failure = ReplaceDictionaryFiles(target, built.files, before_swap)) {
+    report.ShowWarnings();
     report.Error("szotar-import", "cannot write the dictionary: " + *failure + "; nothing written");
     return kRefused;
   }
@@ -176,6 +183,10 @@ std::string ImportUsageText() {
          "(r), (e), (s) for a masculine, feminine, neuter noun and (Pl.) for a plural;\n"
          "pronunciations, notes and examples are dropped; the senses are joined with\n"
          "\" & \" as long as the line fits 77 columns, the rest go on further lines.\n"
+         "A dictd or StarDict sense is parted at \", \" and \"; \", but a sentence (a sense\n"
+         "or headword that starts with a capital and ends in . ! ? or \" ...\", not in a\n"
+         "placeholder such as sth.) only where a comma follows a sentence's end or a\n"
+         "mark such as [Br.]: \"Hold the line, please!\" stays whole.\n"
          "Every character must be one of the CWI-2 character set (the Hungarian and\n"
          "German letters, ASCII, and the box and line glyphs), or with --transliterate\n"
          "have a near form in it.\n"
@@ -197,8 +208,10 @@ std::string ImportUsageText() {
          "text that is not UTF-8, more than 255 characters, of which the search reads\n"
          "no further) is named as FILE:LINE:COLUMN or FILE:LINE, and then nothing is\n"
          "written, unless --skip-bad leaves it out. The first 20 warnings are shown\n"
-         "with their FILE:LINE, then the number of each kind, and a last line with the\n"
-         "entries written, left out and warned about. A source must be a regular file.\n"
+         "with their FILE:LINE, the lines left out first and in the sources' order,\n"
+         "then the number of each kind, and a last line with the entries written,\n"
+         "left out and warned about; a line is counted once however many faults it\n"
+         "has. A source must be a regular file.\n"
          "\n"
          "The new files are written into a folder beside DIR/szotar/nemet, then each\n"
          "takes its old file's place; the other files there (szin.txt, the colour\n"

@@ -1,5 +1,6 @@
 #include "import/import_report.h"
 
+#include <algorithm>
 #include <ostream>
 
 #include "files/printable.h"
@@ -34,13 +35,41 @@ void ImportReport::Error(const std::string& where, const std::string& message) {
   err_ << Printable(where) << ": " << Printable(message) << "\n";
 }
 
-void ImportReport::Show(WarningKind kind, const std::string& where, const std::string& message) {
-  err_ << Printable(where) << (kind == WarningKind::kLeftOut ? ": left out: " : ": warning: ")
-       << Printable(message) << "\n";
+bool ImportReport::Wanted(WarningKind kind, const WarningOrder& place) const {
+  if (kind != WarningKind::kLeftOut) return others_.size() < kWarningsShown;
+  return left_out_.size() < kWarningsShown || place < left_out_.back().place;
+}
+
+void ImportReport::Keep(Kept warning) {
+  if (warning.kind != WarningKind::kLeftOut) {
+    others_.push_back(std::move(warning));
+    return;
+  }
+  // The first in the sources' order; of one place, the first that came.
+  const auto at = std::upper_bound(
+      left_out_.begin(), left_out_.end(), warning.place,
+      [](const WarningOrder& order, const Kept& kept) { return order < kept.place; });
+  left_out_.insert(at, std::move(warning));
+  if (left_out_.size() > kWarningsShown) left_out_.pop_back();
+}
+
+void ImportReport::ShowWarnings() {
+  std::size_t shown = 0;
+  for (const auto* kept : {&left_out_, &others_})
+    for (const Kept& warning : *kept) {
+      if (shown == kWarningsShown) break;
+      ++shown;
+      err_ << Printable(warning.where)
+           << (warning.kind == WarningKind::kLeftOut ? ": left out: " : ": warning: ")
+           << Printable(warning.message) << "\n";
+    }
+  left_out_.clear();
+  others_.clear();
 }
 
 void ImportReport::Finish(std::size_t entries, const std::string& target) {
   if (quiet_) return;
+  ShowWarnings();
   std::size_t warnings = 0;
   std::string kinds;
   for (std::size_t k = 0; k < kWarningKinds; ++k) {

@@ -8,14 +8,33 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace szotar::import {
 
-// A source that cannot be read: the reason, without the file's name.
+// A source that cannot be read: the reason, without the file's name, and
+// the file when it is another than the one named on the command line (the
+// data file beside a dictd index).
 class SourceFailure : public std::runtime_error {
  public:
-  using std::runtime_error::runtime_error;
+  explicit SourceFailure(const std::string& reason, std::string file = {})
+      : std::runtime_error(reason), file_(std::move(file)) {}
+  const std::string& file() const { return file_; }
+
+ private:
+  std::string file_;
 };
+
+// Runs `read`; a SourceFailure it throws is said to be of `file`.
+template <typename Read>
+decltype(auto) ReadingFile(const std::string& file, Read&& read) {
+  try {
+    return read();
+  } catch (const SourceFailure& failure) {
+    if (!failure.file().empty()) throw;
+    throw SourceFailure(failure.what(), file);
+  }
+}
 
 class ByteSource {
  public:

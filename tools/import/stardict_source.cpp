@@ -39,19 +39,21 @@ bool Exists(const std::string& path) {
 }
 
 std::string ReadAll(const std::string& path) {
-  std::ifstream no_input;
-  const auto source = OpenSource(path, no_input);
-  std::string text;
-  char buffer[1 << 16];
-  while (const std::size_t got = source->Read(buffer, sizeof buffer)) text.append(buffer, got);
-  return text;
+  return ReadingFile(path, [&] {
+    std::ifstream no_input;
+    const auto source = OpenSource(path, no_input);
+    std::string text;
+    char buffer[1 << 16];
+    while (const std::size_t got = source->Read(buffer, sizeof buffer)) text.append(buffer, got);
+    return text;
+  });
 }
 
 Ifo ReadIfo(const std::string& path) {
   const std::string text = ReadAll(path);
   if (!text.starts_with("StarDict's dict ifo file"))
     throw SourceFailure(
-        "not a StarDict .ifo file (its first line is not \"StarDict's dict ifo file\")");
+        "not a StarDict .ifo file (its first line is not \"StarDict's dict ifo file\")", path);
   Ifo ifo;
   std::string_view rest(text);
   while (!rest.empty()) {
@@ -141,7 +143,8 @@ void ReadStarDictSource(const std::string& name, EntryIntake& intake) {
   if (name == "-") throw SourceFailure("a StarDict dictionary cannot come from standard input");
   const std::string base = name.ends_with(".ifo") ? name.substr(0, name.size() - 4) : name;
   const Ifo ifo = ReadIfo(base + ".ifo");
-  const std::string idx = ReadAll(Exists(base + ".idx") ? base + ".idx" : base + ".idx.gz");
+  const std::string idx_name = Exists(base + ".idx") ? base + ".idx" : base + ".idx.gz";
+  const std::string idx = ReadAll(idx_name);
   DictData data(Exists(base + ".dict.dz") ? base + ".dict.dz" : base + ".dict");
 
   std::vector<IdxEntry> entries;
@@ -158,8 +161,8 @@ void ReadStarDictSource(const std::string& name, EntryIntake& intake) {
   for (std::size_t at = 0; at < idx.size();) {
     const auto end = idx.find('\0', at);
     if (end == std::string::npos || end + 1 + number_size + 4 > idx.size())
-      throw SourceFailure(base + ".idx: entry " + std::to_string(entries.size() + 1) +
-                          " is cut short");
+      throw SourceFailure("entry " + std::to_string(entries.size() + 1) + " is cut short",
+                          idx_name);
     const std::string_view word(idx.data() + at, end - at);
     const std::string_view numbers(idx.data() + end + 1, number_size + 4);
     const IdxEntry entry{BigEndian(numbers.substr(0, number_size)),
@@ -174,7 +177,7 @@ void ReadStarDictSource(const std::string& name, EntryIntake& intake) {
   for (std::size_t at = 0; at < syn.size();) {
     const auto end = syn.find('\0', at);
     if (end == std::string::npos || end + 5 > syn.size())
-      throw SourceFailure(base + ".syn: entry " + std::to_string(number + 1) + " is cut short");
+      throw SourceFailure("entry " + std::to_string(number + 1) + " is cut short", base + ".syn");
     ++number;
     const std::string_view word(syn.data() + at, end - at);
     const std::uint64_t target = BigEndian(std::string_view(syn.data() + end + 1, 4));
