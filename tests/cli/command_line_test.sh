@@ -71,6 +71,21 @@ for args in "--help" "--version" "--root=$root --lookup=Haus" "--root=$root --co
     "$(cat "$work/err")"
 done
 
+for args in "--help" "--version"; do
+  "$import" $args >/dev/full 2>"$work/err"
+  check "szotar-import $args > /dev/full: status" 1 $?
+  check "szotar-import $args > /dev/full: message" \
+    "szotar-import: standard output: No space left on device" "$(cat "$work/err")"
+done
+# A file-size limit makes the import's writes fail, reported like a full
+# disk, instead of the signal ending it; nothing is left half-written.
+printf 'Haus (s)\th\xc3\xa1z\n' >"$work/source.txt"
+prlimit --fsize=1 "$import" --root="$work/limited" "$work/source.txt" \
+  >/dev/null 2>"$work/err"
+check "szotar-import under a file-size limit: status" 1 $?
+check "szotar-import under a file-size limit: no file left" "" \
+  "$(find "$work/limited" -type f 2>/dev/null)"
+
 # A pipe closed by its reader: with SIGPIPE as it comes, the program ends
 # quietly as other tools do; with SIGPIPE ignored, the failed write counts.
 statuses=$("$szotar" --root "$root" --lookup "  " 2>"$work/err" | head -n 1 >/dev/null

@@ -61,6 +61,19 @@ TEST_F(ImportCommand, ADictionaryFolderThatIsALinkStaysOneAndKeepsItsMode) {
   EXPECT_EQ(ReadBytes(elsewhere / "a01.txt"), "");
 }
 
+// A file keeps its permissions across an import, but never a set-id bit.
+TEST_F(ImportCommand, AFileKeepsItsPermissionsButNoSetIdBit) {
+  ASSERT_EQ(Import({Source("s.txt", "alt\trégi\n")}).status, kImported);
+  ASSERT_EQ(chmod((Nemet() / "a01.txt").c_str(), 06740), 0);
+  ASSERT_EQ(chmod((Nemet() / "n01.txt").c_str(), 0640), 0);
+  ASSERT_EQ(Import({Source("s.txt", "neu\túj\n")}).status, kImported);
+  struct stat info {};
+  ASSERT_EQ(stat((Nemet() / "a01.txt").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0740u);
+  ASSERT_EQ(stat((Nemet() / "n01.txt").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0640u);
+}
+
 TEST_F(ImportCommand, RemovesTheStagingFoldersOfImportsThatDied) {
   const pid_t dead = DeadProcess();
   const std::string dead_new = "nemet.new-" + std::to_string(dead) + "-0";

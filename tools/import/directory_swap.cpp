@@ -29,7 +29,8 @@ std::optional<std::string> WriteFile(const fs::path& path, const std::string& co
   std::FILE* file = std::fopen(path.c_str(), "wb");
   if (file == nullptr) return Reason(path, errno);
   struct stat info {};
-  if (stat(old.c_str(), &info) == 0) fchmod(fileno(file), info.st_mode & 07777);  // keep its mode
+  if (stat(old.c_str(), &info) == 0)
+    fchmod(fileno(file), info.st_mode & 0777);  // its permissions, never set-id
   const bool written = std::fwrite(content.data(), 1, content.size(), file) == content.size() &&
                        std::fflush(file) == 0 && fsync(fileno(file)) == 0;
   const int error = errno;

@@ -1,5 +1,7 @@
 #include "import/import_command.h"
 
+#include <cerrno>
+#include <cstring>
 #include <iostream>
 #include <new>
 #include <optional>
@@ -21,6 +23,12 @@ namespace szotar::import {
 namespace {
 
 constexpr std::string_view kProgram = "szotar-import";
+
+// A failed write of standard output (a full disk, a closed pipe with
+// SIGPIPE ignored), named on standard error.
+void ReportOutputFailure(std::ostream& err) {
+  err << kProgram << ": standard output: " << std::strerror(errno != 0 ? errno : EIO) << "\n";
+}
 
 struct Arguments {
   std::optional<std::filesystem::path> root;
@@ -145,7 +153,11 @@ int Import(const Arguments& arguments, const std::filesystem::path& target, std:
     report.Error("szotar-import", "cannot write the dictionary: " + *failure + "; nothing written");
     return kRefused;
   }
+  errno = 0;
   report.Finish(built.entries, target.string());
+  out.flush();
+  // The dictionary is written; the status keeps saying so.
+  if (!out) ReportOutputFailure(err);
   return left_out > 0 ? kWrittenWithLinesLeftOut : kImported;
 }
 
@@ -229,8 +241,14 @@ int RunImport(const std::vector<std::string>& args, const LocationEnvironment& e
   const auto arguments = ParseArguments(args, err);
   if (!arguments) return kUsage;
   if (arguments->help || arguments->version) {
+    errno = 0;
     out << (arguments->help ? ImportUsageText()
                             : std::string(kProgram) + " " + SZOTAR_VERSION + "\n");
+    out.flush();
+    if (!out) {
+      ReportOutputFailure(err);
+      return kRefused;
+    }
     return kImported;
   }
   const auto root = ImportRoot(arguments->root, environment);
