@@ -48,6 +48,9 @@ struct HeldClass {
   }
 };
 
+// What the outputs of the pieces in flight may hold.
+constexpr std::size_t kOutputsInFlight = 6 * 1024 * 1024;
+
 class HitPrinter {
  public:
   HitPrinter(const LineMatcher& matcher, const LookupOptions& options, bool colour,
@@ -117,10 +120,9 @@ class HitPrinter {
 
   // One pass for each class that could not be held back.
   std::int64_t Run(const std::filesystem::path& dir, int threads) {
-    // Each piece in flight holds its printed form: a few ahead, fewer of
-    // the larger JSON ones.
-    const auto ahead = static_cast<std::size_t>(NeedsLineNumbers() ? 4 : threads + 2);
-    const PieceScanSettings settings{threads, NeedsLineNumbers(), kPieceSize, ahead};
+    // Each piece in flight holds its printed form: as many go ahead as
+    // the budget holds of the largest so far.
+    const PieceScanSettings settings{threads, NeedsLineNumbers(), kPieceSize, 0, kOutputsInFlight};
     if (!rank_) {
       ScanInPieces(dir, settings, Work());
       return hits_;
