@@ -59,25 +59,31 @@ void AppendCodes(ByteBuffer& out, std::string_view cwi, const CodeTable& table, 
   const __m128i quote = _mm_set1_epi8(json ? '"' : 0x7F);
   const __m128i backslash = _mm_set1_epi8(json ? '\\' : 0x7F);
   while (from < end) {
+    const char* const chunk_start = from;
     const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(at), bytes);
     // Signed: the codes from 128 on are below the blank too.
     const __m128i special =
         _mm_or_si128(_mm_or_si128(_mm_cmplt_epi8(bytes, below_blank), _mm_cmpeq_epi8(bytes, del)),
                      _mm_or_si128(_mm_cmpeq_epi8(bytes, quote), _mm_cmpeq_epi8(bytes, backslash)));
-    const auto mask = static_cast<unsigned>(_mm_movemask_epi8(special));
     const auto left = static_cast<std::size_t>(end - from);
-    const std::size_t plain = mask == 0 ? 16 : static_cast<std::size_t>(__builtin_ctz(mask));
-    if (plain >= left) {
-      at += left;
-      break;
+    const char* const chunk_end = from + (left < 16 ? left : 16);
+    auto mask = static_cast<unsigned>(_mm_movemask_epi8(special));
+    if (left < 16) mask &= (1u << left) - 1;
+    // The plain bytes before each special code copied 16 at a time, the code
+    // through the table.
+    while (mask != 0) {
+      const char* const code = chunk_start + __builtin_ctz(mask);
+      mask &= mask - 1;
+      std::memcpy(at, from, 16);
+      at += code - from;
+      const Encoded& entry = table[static_cast<unsigned char>(*code)];
+      std::memcpy(at, entry.bytes, 4);
+      at += entry.size;
+      from = code + 1;
     }
-    from += plain;
-    at += plain;
-    if (plain == 16) continue;
-    const Encoded& entry = table[static_cast<unsigned char>(*from++)];
-    std::memcpy(at, entry.bytes, 4);
-    at += entry.size;
+    std::memcpy(at, from, 16);
+    at += chunk_end - from;
+    from = chunk_end;
   }
 #else
   (void)json;
