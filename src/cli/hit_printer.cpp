@@ -1,5 +1,6 @@
 #include "cli/hit_printer.h"
 
+#include <algorithm>
 #include <array>
 #include <limits>
 #include <string>
@@ -48,8 +49,9 @@ struct HeldClass {
   }
 };
 
-// What the outputs of the pieces in flight may hold.
-constexpr std::size_t kOutputsInFlight = 6 * 1024 * 1024;
+// What the threads' read buffers, the held classes and the outputs of the
+// pieces in flight may hold together.
+constexpr std::size_t kScanMemory = 8 * 1024 * 1024;
 
 class HitPrinter {
  public:
@@ -121,8 +123,11 @@ class HitPrinter {
   // One pass for each class that could not be held back.
   std::int64_t Run(const std::filesystem::path& dir, int threads) {
     // Each piece in flight holds its printed form: as many go ahead as
-    // the budget holds of the largest so far.
-    const PieceScanSettings settings{threads, NeedsLineNumbers(), kPieceSize, 0, kOutputsInFlight};
+    // what the rest leaves of kScanMemory holds of the largest so far.
+    const std::size_t rest =
+        static_cast<std::size_t>(threads) * kPieceSize + (rank_ ? kHeldBytes : 0);
+    const PieceScanSettings settings{threads, NeedsLineNumbers(), kPieceSize, 0,
+                                     kScanMemory - std::min(rest, kScanMemory / 2)};
     if (!rank_) {
       ScanInPieces(dir, settings, Work());
       return hits_;

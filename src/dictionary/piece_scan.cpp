@@ -364,7 +364,9 @@ bool PieceScanner::Deliver(Slot& slot) {
 // buffers for a piece to come.
 void PieceScanner::Recycle(PieceOutput& out) {
   if (settings_.output_budget == 0) return;
-  const std::size_t held = out.bytes.capacity() + out.marks.capacity() * sizeof(HitMark);
+  // The bytes written, as those are the pages in use (the rest of a large
+  // buffer is never touched).
+  const std::size_t held = out.bytes.size() + out.marks.size() * sizeof(HitMark);
   largest_output_ = std::max(largest_output_, held);
   window_ = std::clamp(settings_.output_budget / std::max<std::size_t>(largest_output_, 1),
                        std::min(slots_.size(), kFewestInFlight), slots_.size());
