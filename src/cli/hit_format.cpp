@@ -49,7 +49,9 @@ const CodeTable kJsonUtf8 = MakeTable(true);
 // table. At most 3 bytes a code, and the 16-byte copy past the last one.
 // Reads up to 15 bytes past the text's end (a piece's line is followed by
 // kReadSlack readable bytes).
-void AppendCodes(ByteBuffer& out, std::string_view cwi, const CodeTable& table, bool json) {
+// `last`, when not 0, is one more byte put after them (a line's end).
+void AppendCodes(ByteBuffer& out, std::string_view cwi, const CodeTable& table, bool json,
+                 char last = 0) {
   char* at = out.Extend(3 * cwi.size() + 16);
   const char* from = cwi.data();
   const char* const end = from + cwi.size();
@@ -93,9 +95,12 @@ void AppendCodes(ByteBuffer& out, std::string_view cwi, const CodeTable& table, 
     at += entry.size;
   }
 #endif
-  out.Advance(at);
+  *at = last;
+  out.Advance(at + (last != 0 ? 1 : 0));
 }
-void AppendText(ByteBuffer& out, std::string_view cwi) { AppendCodes(out, cwi, kUtf8, false); }
+void AppendText(ByteBuffer& out, std::string_view cwi, char last = 0) {
+  AppendCodes(out, cwi, kUtf8, false, last);
+}
 void AppendJson(ByteBuffer& out, std::string_view cwi) { AppendCodes(out, cwi, kJsonUtf8, true); }
 
 void AppendNumber(ByteBuffer& out, std::size_t value) { out.Append(std::to_string(value)); }
@@ -107,7 +112,7 @@ HitFormat::HitFormat(OutputFormat format, bool colour)
 
 std::size_t HitFormat::Append(ByteBuffer& out, int file, std::string_view line,
                               LineMatch match) const {
-  std::size_t number_at = 0;
+  std::size_t number_at = out.size();  // only JSON puts one in
   switch (format_) {
     case OutputFormat::kText:
       if (colour_) {
@@ -115,17 +120,17 @@ std::size_t HitFormat::Append(ByteBuffer& out, int file, std::string_view line,
         out.Append(kMatchStart);
         AppendText(out, line.substr(match.start, match.length));
         out.Append(kMatchEnd);
-        AppendText(out, line.substr(match.start + match.length));
+        AppendText(out, line.substr(match.start + match.length), '\n');
       } else {
-        AppendText(out, line);
+        AppendText(out, line, '\n');
       }
-      break;
+      return out.size();
     case OutputFormat::kTsv: {
       const EntryParts parts = SplitEntry(line);
       AppendText(out, parts.german);
       out.Append("\t");
-      AppendText(out, parts.hungarian);
-      break;
+      AppendText(out, parts.hungarian, '\n');
+      return out.size();
     }
     case OutputFormat::kJson: {
       const EntryParts parts = SplitEntry(line);
@@ -143,12 +148,11 @@ std::size_t HitFormat::Append(ByteBuffer& out, int file, std::string_view line,
       AppendNumber(out, match.start);
       out.Append(",\"length\":");
       AppendNumber(out, match.length);
-      out.Append("}}");
+      out.Append("}}\n");
       break;
     }
   }
-  out.Append("\n");
-  return format_ == OutputFormat::kJson ? number_at : out.size();
+  return number_at;
 }
 
 }  // namespace szotar
