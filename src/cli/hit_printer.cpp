@@ -49,9 +49,11 @@ struct HeldClass {
   }
 };
 
-// What the threads' read buffers, the held classes and the outputs of the
-// pieces in flight may hold together.
+// What the threads' read buffers (and folded copies), the held classes and
+// the outputs of the pieces in flight may hold together; the outputs get at
+// least the second figure.
 constexpr std::size_t kScanMemory = 8 * 1024 * 1024;
+constexpr std::size_t kLeastForOutputs = 2 * 1024 * 1024;
 
 class HitPrinter {
  public:
@@ -124,10 +126,12 @@ class HitPrinter {
   std::int64_t Run(const std::filesystem::path& dir, int threads) {
     // Each piece in flight holds its printed form: as many go ahead as
     // what the rest leaves of kScanMemory holds of the largest so far.
-    const std::size_t rest =
-        static_cast<std::size_t>(threads) * kPieceSize + (rank_ ? kHeldBytes : 0);
-    const PieceScanSettings settings{threads, NeedsLineNumbers(), kPieceSize, 0,
-                                     kScanMemory - std::min(rest, kScanMemory / 2)};
+    const std::size_t buffers_a_thread = matcher_.fold().Identity() ? 1 : 2;
+    const std::size_t rest = static_cast<std::size_t>(threads) * buffers_a_thread * kPieceSize +
+                             (rank_ ? kHeldBytes : 0);
+    const PieceScanSettings settings{
+        threads, NeedsLineNumbers(), kPieceSize, 0,
+        std::max(kScanMemory - std::min(rest, kScanMemory), kLeastForOutputs)};
     if (!rank_) {
       ScanInPieces(dir, settings, Work());
       return hits_;

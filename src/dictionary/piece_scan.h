@@ -79,7 +79,7 @@ struct PieceScanSettings {
   std::size_t output_budget = 0;
 };
 
-inline constexpr std::size_t kFewestInFlight = 4;
+inline constexpr std::size_t kFewestInFlight = 2;
 
 // Scans the 52 files of `dir`. A file failure is thrown as a FileFailure
 // once the pieces before it have been handed over.
