@@ -5,6 +5,10 @@
 #include <cstring>
 #include <string>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "charset/charset.h"
 #include "dictionary/dictionary.h"
 #include "dictionary/entry_parts.h"
@@ -40,47 +44,93 @@ CodeTable MakeTable(bool json) {
 const CodeTable kUtf8 = MakeTable(false);
 const CodeTable kJsonUtf8 = MakeTable(true);
 
-// At most 3 bytes a code, and the 4-byte copy of the last one.
-void AppendCodes(ByteBuffer& out, std::string_view cwi, const CodeTable& table) {
-  char* at = out.Extend(3 * cwi.size() + 1);
-  for (const char c : cwi) {
-    const Encoded& entry = table[static_cast<unsigned char>(c)];
+// The bytes of the CWI-2 set that stand for themselves in UTF-8 (the
+// blank to ~) are copied 16 at a time; only the others go through the
+// table. At most 3 bytes a code, and the 16-byte copy past the last one.
+// Reads up to 15 bytes past the text's end (a piece's line is followed by
+// kReadSlack readable bytes).
+// `last`, when not 0, is one more byte put after them (a line's end).
+void AppendCodes(ByteBuffer& out, std::string_view cwi, const CodeTable& table, bool json,
+                 char last = 0) {
+  char* at = out.Extend(3 * cwi.size() + 16);
+  const char* from = cwi.data();
+  const char* const end = from + cwi.size();
+#if defined(__SSE2__)
+  const __m128i below_blank = _mm_set1_epi8(0x20);
+  const __m128i del = _mm_set1_epi8(0x7F);
+  const __m128i quote = _mm_set1_epi8(json ? '"' : 0x7F);
+  const __m128i backslash = _mm_set1_epi8(json ? '\\' : 0x7F);
+  while (from < end) {
+    const char* const chunk_start = from;
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+    // Signed: the codes from 128 on are below the blank too.
+    const __m128i special =
+        _mm_or_si128(_mm_or_si128(_mm_cmplt_epi8(bytes, below_blank), _mm_cmpeq_epi8(bytes, del)),
+                     _mm_or_si128(_mm_cmpeq_epi8(bytes, quote), _mm_cmpeq_epi8(bytes, backslash)));
+    const auto left = static_cast<std::size_t>(end - from);
+    const char* const chunk_end = from + (left < 16 ? left : 16);
+    auto mask = static_cast<unsigned>(_mm_movemask_epi8(special));
+    if (left < 16) mask &= (1u << left) - 1;
+    // The plain bytes before each special code copied 16 at a time, the code
+    // through the table.
+    while (mask != 0) {
+      const char* const code = chunk_start + __builtin_ctz(mask);
+      mask &= mask - 1;
+      std::memcpy(at, from, 16);
+      at += code - from;
+      const Encoded& entry = table[static_cast<unsigned char>(*code)];
+      std::memcpy(at, entry.bytes, 4);
+      at += entry.size;
+      from = code + 1;
+    }
+    std::memcpy(at, from, 16);
+    at += chunk_end - from;
+    from = chunk_end;
+  }
+#else
+  (void)json;
+  for (; from < end; ++from) {
+    const Encoded& entry = table[static_cast<unsigned char>(*from)];
     std::memcpy(at, entry.bytes, 4);
     at += entry.size;
   }
-  out.Advance(at);
+#endif
+  *at = last;
+  out.Advance(at + (last != 0 ? 1 : 0));
 }
+void AppendText(ByteBuffer& out, std::string_view cwi, char last = 0) {
+  AppendCodes(out, cwi, kUtf8, false, last);
+}
+void AppendJson(ByteBuffer& out, std::string_view cwi) { AppendCodes(out, cwi, kJsonUtf8, true); }
 
 void AppendNumber(ByteBuffer& out, std::size_t value) { out.Append(std::to_string(value)); }
 
 }  // namespace
-
-void AppendUtf8Text(ByteBuffer& out, std::string_view cwi) { AppendCodes(out, cwi, kUtf8); }
 
 HitFormat::HitFormat(OutputFormat format, bool colour)
     : format_(format), colour_(colour && format == OutputFormat::kText) {}
 
 std::size_t HitFormat::Append(ByteBuffer& out, int file, std::string_view line,
                               LineMatch match) const {
-  std::size_t number_at = 0;
+  std::size_t number_at = out.size();  // only JSON puts one in
   switch (format_) {
     case OutputFormat::kText:
       if (colour_) {
-        AppendCodes(out, line.substr(0, match.start), kUtf8);
+        AppendText(out, line.substr(0, match.start));
         out.Append(kMatchStart);
-        AppendCodes(out, line.substr(match.start, match.length), kUtf8);
+        AppendText(out, line.substr(match.start, match.length));
         out.Append(kMatchEnd);
-        AppendCodes(out, line.substr(match.start + match.length), kUtf8);
+        AppendText(out, line.substr(match.start + match.length), '\n');
       } else {
-        AppendCodes(out, line, kUtf8);
+        AppendText(out, line, '\n');
       }
-      break;
+      return out.size();
     case OutputFormat::kTsv: {
       const EntryParts parts = SplitEntry(line);
-      AppendCodes(out, parts.german, kUtf8);
+      AppendText(out, parts.german);
       out.Append("\t");
-      AppendCodes(out, parts.hungarian, kUtf8);
-      break;
+      AppendText(out, parts.hungarian, '\n');
+      return out.size();
     }
     case OutputFormat::kJson: {
       const EntryParts parts = SplitEntry(line);
@@ -89,21 +139,20 @@ std::size_t HitFormat::Append(ByteBuffer& out, int file, std::string_view line,
       out.Append("\",\"line\":");
       number_at = out.size();
       out.Append(",\"german\":\"");
-      AppendCodes(out, parts.german, kJsonUtf8);
+      AppendJson(out, parts.german);
       out.Append("\",\"hungarian\":\"");
-      AppendCodes(out, parts.hungarian, kJsonUtf8);
+      AppendJson(out, parts.hungarian);
       out.Append("\",\"text\":\"");
-      AppendCodes(out, line, kJsonUtf8);
+      AppendJson(out, line);
       out.Append("\",\"match\":{\"start\":");
       AppendNumber(out, match.start);
       out.Append(",\"length\":");
       AppendNumber(out, match.length);
-      out.Append("}}");
+      out.Append("}}\n");
       break;
     }
   }
-  out.Append("\n");
-  return format_ == OutputFormat::kJson ? number_at : out.size();
+  return number_at;
 }
 
 }  // namespace szotar

@@ -1,8 +1,8 @@
 // How the command-line look-up writes a hit: as the line (text), as its
 // German and Hungarian parts (tsv), or as a JSON object; always UTF-8, the
 // control codes of the data as the glyphs the screens show for them.
-// Written for speed: a table gives each code's UTF-8 bytes, copied straight
-// into one large buffer.
+// Written for speed: runs of plain ASCII are copied 16 bytes at a time, a
+// table gives the other codes' UTF-8 bytes, all into one large buffer.
 #pragma once
 
 #include <cstddef>
@@ -19,7 +19,8 @@ class HitFormat {
   // `colour`: the match highlighted with SGR codes (text format only).
   HitFormat(OutputFormat format, bool colour);
 
-  // Appends the hit and a line feed to `out`. For JSON the line number is
+  // Appends the hit and a line feed to `out`. `line` is followed by 16
+  // readable bytes (as the lines of a piece are). For JSON the line number is
   // left out: it goes at the offset returned (else out's new size).
   std::size_t Append(ByteBuffer& out, int file, std::string_view line, LineMatch match) const;
 
@@ -30,8 +31,5 @@ class HitFormat {
   OutputFormat format_;
   bool colour_;
 };
-
-// The UTF-8 form of CWI-2 text appended to `out`.
-void AppendUtf8Text(ByteBuffer& out, std::string_view cwi);
 
 }  // namespace szotar

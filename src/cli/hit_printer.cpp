@@ -1,5 +1,6 @@
 #include "cli/hit_printer.h"
 
+#include <algorithm>
 #include <array>
 #include <limits>
 #include <string>
@@ -47,6 +48,12 @@ struct HeldClass {
     ends.clear();
   }
 };
+
+// What the threads' read buffers (and folded copies), the held classes and
+// the outputs of the pieces in flight may hold together; the outputs get at
+// least the second figure.
+constexpr std::size_t kScanMemory = 8 * 1024 * 1024;
+constexpr std::size_t kLeastForOutputs = 2 * 1024 * 1024;
 
 class HitPrinter {
  public:
@@ -117,10 +124,14 @@ class HitPrinter {
 
   // One pass for each class that could not be held back.
   std::int64_t Run(const std::filesystem::path& dir, int threads) {
-    // Each piece in flight holds its printed form: a few ahead, fewer of
-    // the larger JSON ones.
-    const auto ahead = static_cast<std::size_t>(NeedsLineNumbers() ? 4 : threads + 2);
-    const PieceScanSettings settings{threads, NeedsLineNumbers(), kPieceSize, ahead};
+    // Each piece in flight holds its printed form: as many go ahead as
+    // what the rest leaves of kScanMemory holds of the largest so far.
+    const std::size_t buffers_a_thread = matcher_.fold().Identity() ? 1 : 2;
+    const std::size_t rest = static_cast<std::size_t>(threads) * buffers_a_thread * kPieceSize +
+                             (rank_ ? kHeldBytes : 0);
+    const PieceScanSettings settings{
+        threads, NeedsLineNumbers(), kPieceSize, 0,
+        std::max(kScanMemory - std::min(rest, kScanMemory), kLeastForOutputs)};
     if (!rank_) {
       ScanInPieces(dir, settings, Work());
       return hits_;

@@ -160,7 +160,9 @@ class PieceScanner {
         work_(work),
         slots_(settings.pieces_in_flight != 0
                    ? std::max<std::size_t>(settings.pieces_in_flight, 2)
-                   : static_cast<std::size_t>(4 * std::max(settings.threads, 1) + 2)) {
+                   : static_cast<std::size_t>(4 * std::max(settings.threads, 1) + 2)),
+        window_(settings.output_budget != 0 ? std::min(slots_.size(), kFewestInFlight)
+                                            : slots_.size()) {
     // With workers, the calling thread only opens files and hands outputs
     // over, so that the workers never wait for it.
     if (settings.threads > 1) {
@@ -208,6 +210,7 @@ class PieceScanner {
   void Dispatch();
   bool Deliver(Slot& slot);
   bool ReadInTurn(Slot& slot);
+  void Recycle(PieceOutput& out);
   std::unique_ptr<char[]> NewBuffer() const {
     return std::make_unique_for_overwrite<char[]>(settings_.piece_size + kPieceTail + 2 +
                                                   kReadSlack);
@@ -217,6 +220,12 @@ class PieceScanner {
   const PieceScanSettings settings_;
   const PieceWork& work_;
   std::vector<Slot> slots_;
+  // The pieces that may be in flight (at most all the slots), and the
+  // outputs handed over, kept for the next pieces so that only as many
+  // buffers exist as pieces go ahead.
+  std::size_t window_;
+  std::size_t largest_output_ = 0;
+  std::vector<PieceOutput> spare_outputs_;
   // POSIX threads rather than std::thread, whose start is a virtual call
   // (see files_ below). Fewer workers when the system has no more to give.
   std::vector<pthread_t> workers_;
@@ -279,6 +288,10 @@ void PieceScanner::WorkerLoop() {
 // Prepares the next piece in the free slot after the last one dispatched.
 void PieceScanner::Dispatch() {
   Slot& slot = SlotOf(next_dispatch_);
+  if (!spare_outputs_.empty()) {
+    slot.out = std::move(spare_outputs_.back());
+    spare_outputs_.pop_back();
+  }
   slot.failure.reset();
   slot.in_turn = slot.last_of_file = slot.ends_file = false;
   slot.open_file = nullptr;
@@ -336,6 +349,7 @@ bool PieceScanner::Deliver(Slot& slot) {
     lines_before_ += out.lines;
     if (work_.deliver(out)) return true;
     if (slot.ends_file) file_ended_ = slot.file;
+    Recycle(out);
   }
   if (slot.last_of_file) {
     lines_before_ = 0;
@@ -344,6 +358,21 @@ bool PieceScanner::Deliver(Slot& slot) {
   }
   slot.open_file = nullptr;
   return false;
+}
+
+// Sizes the window by the largest output so far and keeps the output's
+// buffers for a piece to come.
+void PieceScanner::Recycle(PieceOutput& out) {
+  if (settings_.output_budget == 0) return;
+  // The bytes written, as those are the pages in use (the rest of a large
+  // buffer is never touched).
+  const std::size_t held = out.bytes.size() + out.marks.size() * sizeof(HitMark);
+  largest_output_ = std::max(largest_output_, held);
+  window_ = std::clamp(settings_.output_budget / std::max<std::size_t>(largest_output_, 1),
+                       std::min(slots_.size(), kFewestInFlight), slots_.size());
+  spare_outputs_.push_back(std::move(out));
+  out = PieceOutput{};
+  if (spare_outputs_.size() > window_) spare_outputs_.pop_back();
 }
 
 // Reads a file that is not a plain file with the program's reader, handing
@@ -388,8 +417,7 @@ void PieceScanner::Run() {
       ++next_deliver_;
       continue;
     }
-    if (!dispatch_done_ && !waiting_for_in_turn_ &&
-        next_dispatch_ - next_deliver_ < slots_.size()) {
+    if (!dispatch_done_ && !waiting_for_in_turn_ && next_dispatch_ - next_deliver_ < window_) {
       lock.unlock();
       Dispatch();
       lock.lock();

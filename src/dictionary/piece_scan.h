@@ -73,7 +73,13 @@ struct PieceScanSettings {
   // How many pieces may be read ahead of the one handed over; 0: four a
   // thread. Their outputs are what the scan holds in memory.
   std::size_t pieces_in_flight = 0;
+  // When not 0, fewer go ahead when their outputs are large: as many as
+  // this many bytes of the largest output seen so far hold (at least
+  // kFewestInFlight). A rare word's pieces, with almost no output, all go.
+  std::size_t output_budget = 0;
 };
+
+inline constexpr std::size_t kFewestInFlight = 2;
 
 // Scans the 52 files of `dir`. A file failure is thrown as a FileFailure
 // once the pieces before it have been handed over.

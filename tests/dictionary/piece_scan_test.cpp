@@ -83,9 +83,10 @@ std::vector<Hit> Reference(const std::filesystem::path& dir, const std::string& 
 }
 
 std::vector<Hit> Pieces(const std::filesystem::path& dir, const std::string& query, int threads,
-                        std::size_t piece_size) {
+                        std::size_t piece_size, std::size_t output_budget = 0) {
   Collector collector(query);
-  ScanInPieces(dir, PieceScanSettings{threads, true, piece_size}, collector.Work());
+  ScanInPieces(dir, PieceScanSettings{threads, true, piece_size, 0, output_budget},
+               collector.Work());
   return collector.hits;
 }
 
@@ -130,6 +131,12 @@ TEST(ScanInPieces, AGeneratedDictionaryGivesTheSameLinesOnEveryThreadCount) {
     for (const std::size_t piece : {97, 1000, 65536})
       EXPECT_EQ(Pieces(dictionary.dir(), "ax", threads, piece), expected)
           << threads << " threads, pieces of " << piece;
+  // The outputs handed over are reused for later pieces, as few or as many
+  // going ahead as the budget holds.
+  for (const int threads : {2, 8})
+    for (const std::size_t budget : {1, 200, 1 << 20})
+      EXPECT_EQ(Pieces(dictionary.dir(), "ax", threads, 97, budget), expected)
+          << threads << " threads, outputs of " << budget << " bytes in flight";
 }
 
 TEST(ScanInPieces, StopsWhenTheReceiverSaysSo) {
