@@ -15,18 +15,7 @@ bin=$(realpath "${1:-$here/../build/bin}")
 bench_dir=${SZOTAR_BENCH_DIR:-/tmp/szotar-bench}
 import=$bin/szotar-import
 [ -x "$import" ] || { echo "no szotar-import in $bin (build it first)" >&2; exit 1; }
-missing=()
-command -v hyperfine > /dev/null || missing+=(hyperfine)
-command -v rg > /dev/null || missing+=(ripgrep)
-[ -x /usr/bin/time ] || missing+=(time)
-if [ ${#missing[@]} -gt 0 ]; then
-  if [ "$(id -u)" -eq 0 ] && command -v apt-get > /dev/null; then
-    apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}" > /dev/null
-  else
-    echo "please install: ${missing[*]}" >&2
-    exit 1
-  fi
-fi
+. "$here/bench_tools.sh"
 mkdir -p "$bench_dir"
 source=$bench_dir/import-512400.txt
 if [ ! -f "$source" ]; then

@@ -26,21 +26,10 @@ runs=${SZOTAR_BENCH_RUNS:-10}
 export LC_ALL=C
 
 [ -x "$szotar" ] || { echo "no program at $szotar (build it first)" >&2; exit 1; }
-missing=()
-command -v hyperfine > /dev/null || missing+=(hyperfine)
-command -v rg > /dev/null || missing+=(ripgrep)
-[ -x /usr/bin/time ] || missing+=(time)
-if [ ${#missing[@]} -gt 0 ]; then
-  if [ "$(id -u)" -eq 0 ] && command -v apt-get > /dev/null; then
-    apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}" > /dev/null
-  else
-    echo "please install: ${missing[*]}" >&2
-    exit 1
-  fi
-fi
+. "$here/bench_tools.sh"
 
 echo "machine: $(lscpu | sed -n 's/^Model name: *//p'), $(nproc) processors," \
-     "$(free -g | awk '/^Mem:/ { print $2 }') GB; szotar's default threads: as many as help (at most 8)"
+     "$(free -g | awk '/^Mem:/ { print $2 }') GB; szotar's default threads: as many as help (at most 12)"
 echo "tools: $(rg --version | head -n 1), $(grep --version | head -n 1), $(hyperfine --version)"
 
 mean_ms() {  # OUTPUT COMMAND: the mean wall time in ms

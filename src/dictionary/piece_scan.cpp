@@ -34,7 +34,7 @@ int DefaultScanThreads() {
   int cpus = 0;
   if (sched_getaffinity(0, sizeof set, &set) == 0) cpus = CPU_COUNT(&set);
   if (cpus <= 0) cpus = static_cast<int>(std::thread::hardware_concurrency());
-  return std::clamp(cpus, 1, 8);
+  return std::clamp(cpus, 1, 12);
 }
 
 namespace {

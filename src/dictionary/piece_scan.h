@@ -90,7 +90,7 @@ void ScanInPieces(const std::filesystem::path& dir, const PieceScanSettings& set
 std::int64_t CountLineEnds(const char* from, const char* to);
 
 // The threads a scan uses unless told: the processors this program may
-// run on, at most 8 (more do not help: the scan then waits for memory).
+// run on, at most 12 (more do not help: the scan then waits for memory).
 int DefaultScanThreads();
 
 }  // namespace szotar
