@@ -19,6 +19,23 @@ namespace {
 using Mask = std::uint64_t;
 constexpr std::size_t kChunk = 64;
 
+// What a Probe compares, each byte broadcast into a vector by `Splat`: the
+// Probes of both compilations derive from it.
+template <auto Splat>
+struct ProbeBytes {
+  using V = decltype(Splat(char{}));
+  ProbeBytes(char first, char other_first, char second, char last, std::size_t distance_in)
+      : f(Splat(first)),
+        o(Splat(other_first)),
+        s(Splat(second)),
+        l(Splat(last)),
+        two_firsts(first != other_first),
+        distance(distance_in) {}
+  V f, o, s, l;
+  bool two_firsts;
+  std::size_t distance;
+};
+
 inline int LowestBit(Mask mask) { return __builtin_ctzll(mask); }
 inline int HighestBit(Mask mask) { return 63 - __builtin_clzll(mask); }
 

@@ -38,17 +38,10 @@ inline Mask Bits(__m128i a, __m128i b, __m128i c, __m128i d) {
   return bits(a) | bits(b) << 16 | bits(c) << 32 | bits(d) << 48;
 }
 
-struct BaseProbe {
-  BaseProbe(char first, char other_first, char second, char last, std::size_t distance_in)
-      : f(_mm_set1_epi8(first)),
-        o(_mm_set1_epi8(other_first)),
-        s(_mm_set1_epi8(second)),
-        l(_mm_set1_epi8(last)),
-        two_firsts(first != other_first),
-        distance(distance_in) {}
-  __m128i f, o, s, l;
-  bool two_firsts;
-  std::size_t distance;
+inline __m128i Splat16(char byte) { return _mm_set1_epi8(byte); }
+
+struct BaseProbe : ProbeBytes<Splat16> {
+  using ProbeBytes::ProbeBytes;
 
   __m128i FirstAt(__m128i here) const {
     const __m128i e = _mm_cmpeq_epi8(here, f);
@@ -82,11 +75,11 @@ struct BaseProbe {
 };
 #else
 // Byte by byte, where there is no SSE2.
-struct BaseProbe {
-  BaseProbe(char first, char other_first, char second, char last, std::size_t distance_in)
-      : f(first), o(other_first), s(second), l(last), distance(distance_in) {}
-  char f, o, s, l;
-  std::size_t distance;
+inline char Splat1(char byte) { return byte; }
+
+struct BaseProbe : ProbeBytes<Splat1> {
+  using ProbeBytes::ProbeBytes;
+
   Mask Candidates(const char* at) const {
     Mask mask = 0;
     for (std::size_t i = 0; i < kChunk; ++i)

@@ -30,17 +30,10 @@ inline Mask Bits(__m256i low, __m256i high) {
          static_cast<Mask>(static_cast<std::uint32_t>(_mm256_movemask_epi8(high))) << 32;
 }
 
-struct Avx2Probe {
-  Avx2Probe(char first, char other_first, char second, char last, std::size_t distance_in)
-      : f(_mm256_set1_epi8(first)),
-        o(_mm256_set1_epi8(other_first)),
-        s(_mm256_set1_epi8(second)),
-        l(_mm256_set1_epi8(last)),
-        two_firsts(first != other_first),
-        distance(distance_in) {}
-  __m256i f, o, s, l;
-  bool two_firsts;
-  std::size_t distance;
+inline __m256i Splat32(char byte) { return _mm256_set1_epi8(byte); }
+
+struct Avx2Probe : ProbeBytes<Splat32> {
+  using ProbeBytes::ProbeBytes;
 
   Mask Candidates(const char* at) const {
     const __m256i a0 = Load32(at), a1 = Load32(at + 32);
