@@ -11,7 +11,7 @@ namespace szotar {
 
 namespace {
 
-using Value = OptionSpec::Value;
+using Value = OptionEntry::Value;
 using Taken = std::optional<std::string>;
 
 constexpr std::string_view kProgram = "szotar";
@@ -26,8 +26,8 @@ std::optional<ColourChoice> ColourChoiceNamed(const char* name) {
 }
 
 // The options, one entry each: what a new option needs is one more entry.
-std::vector<OptionSpec> Options(CommandLine& line) {
-  std::vector<OptionSpec> options = LookupOptionSpecs(line.lookup);
+std::vector<OptionEntry> Options(CommandLine& line) {
+  std::vector<OptionEntry> options = LookupOptionEntries(line.lookup);
   const auto mode = [&line](CommandLine::Mode wanted, const char* name) {
     return [&line, wanted, name](const char* text) -> Taken {
       if (line.mode != CommandLine::Mode::kInteractive && line.mode != wanted)
@@ -37,7 +37,7 @@ std::vector<OptionSpec> Options(CommandLine& line) {
       return std::nullopt;
     };
   };
-  const OptionSpec own[] = {
+  const OptionEntry own[] = {
       {"help", 'h', Value::kNone,
        [&line](const char*) -> Taken {
          line.mode = CommandLine::Mode::kHelp;
@@ -81,7 +81,7 @@ std::vector<OptionSpec> Options(CommandLine& line) {
 std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args,
                                             std::string* error) {
   CommandLine line;
-  const std::vector<OptionSpec> options = Options(line);
+  const std::vector<OptionEntry> options = Options(line);
   const auto parsed = ParseOptions(kProgram, args, options, error);
   if (!parsed) return std::nullopt;
   if (!parsed->operands.empty()) {

@@ -22,8 +22,8 @@ Taken TakeNumber(std::string_view option, std::string_view text, std::int64_t lo
 
 }  // namespace
 
-std::vector<OptionSpec> LookupOptionSpecs(LookupOptions& options) {
-  using Value = OptionSpec::Value;
+std::vector<OptionEntry> LookupOptionEntries(LookupOptions& options) {
+  using Value = OptionEntry::Value;
   const auto flag = [&options](bool LookupOptions::*field) {
     return [&options, field](const char*) -> Taken {
       options.*field = true;

@@ -26,7 +26,7 @@ struct LookupOptions {
 // The entries of these options in the command line's option table:
 // -i --ignore-case, -a --ignore-accents, -w --word, -r --rank, -m N --max N,
 // -j N --threads N, --format F. Each sets `options` (and options.given).
-std::vector<OptionSpec> LookupOptionSpecs(LookupOptions& options);
+std::vector<OptionEntry> LookupOptionEntries(LookupOptions& options);
 
 // The lines of the usage text that describe these options.
 const char* LookupOptionsUsage();

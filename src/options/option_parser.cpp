@@ -13,24 +13,24 @@ namespace {
 // getopt_long reports a long-only option by this value plus its index.
 constexpr int kLongOnly = 256;
 
-int HasArgument(OptionSpec::Value value) {
+int HasArgument(OptionEntry::Value value) {
   switch (value) {
-    case OptionSpec::Value::kRequired:
+    case OptionEntry::Value::kRequired:
       return required_argument;
-    case OptionSpec::Value::kOptional:
+    case OptionEntry::Value::kOptional:
       return optional_argument;
-    case OptionSpec::Value::kNone:
+    case OptionEntry::Value::kNone:
       break;
   }
   return no_argument;
 }
 
-int Code(const OptionSpec& option, std::size_t index) {
+int Code(const OptionEntry& option, std::size_t index) {
   return option.short_name != 0 ? static_cast<unsigned char>(option.short_name)
                                 : kLongOnly + static_cast<int>(index);
 }
 
-const OptionSpec* FindByCode(std::span<const OptionSpec> options, int code) {
+const OptionEntry* FindByCode(std::span<const OptionEntry> options, int code) {
   for (std::size_t i = 0; i < options.size(); ++i)
     if (Code(options[i], i) == code) return &options[i];
   return nullptr;
@@ -41,18 +41,18 @@ std::string_view LongName(std::string_view argument) {
   return argument.substr(0, argument.find('='));
 }
 
-int LongMatches(std::span<const OptionSpec> options, std::string_view name) {
+int LongMatches(std::span<const OptionEntry> options, std::string_view name) {
   int matches = 0;
-  for (const OptionSpec& option : options)
+  for (const OptionEntry& option : options)
     if (std::string_view(option.long_name).starts_with(name)) ++matches;
   return matches;
 }
 
 // What getopt_long refused: the message, without the program's name.
 std::string Refusal(int result, int refused_code, std::string_view argument,
-                    std::span<const OptionSpec> options) {
+                    std::span<const OptionEntry> options) {
   const bool is_long = argument.starts_with("--");
-  const OptionSpec* known = FindByCode(options, refused_code);
+  const OptionEntry* known = FindByCode(options, refused_code);
   if (result == ':') {
     if (is_long) return "option " + Quoted(LongName(argument)) + " requires an argument";
     return "option requires an argument -- " + Quoted(std::string(1, char(refused_code)));
@@ -82,7 +82,8 @@ std::string UsageError(std::string_view program, std::string_view message) {
 
 std::optional<ParsedOptions> ParseOptions(std::string_view program,
                                           const std::vector<std::string>& args,
-                                          std::span<const OptionSpec> options, std::string* error) {
+                                          std::span<const OptionEntry> options,
+                                          std::string* error) {
   // getopt_long wants a writable argv with the program's name first.
   std::vector<std::string> storage;
   storage.reserve(args.size() + 1);
@@ -95,12 +96,12 @@ std::optional<ParsedOptions> ParseOptions(std::string_view program,
   std::string short_options = ":";  // ':' for a missing value, no messages of its own
   std::vector<option> long_options;
   for (std::size_t i = 0; i < options.size(); ++i) {
-    const OptionSpec& spec = options[i];
-    long_options.push_back({spec.long_name, HasArgument(spec.value), nullptr, Code(spec, i)});
-    if (spec.short_name == 0) continue;
-    short_options += spec.short_name;
-    if (spec.value == OptionSpec::Value::kRequired) short_options += ':';
-    if (spec.value == OptionSpec::Value::kOptional) short_options += "::";
+    const OptionEntry& entry = options[i];
+    long_options.push_back({entry.long_name, HasArgument(entry.value), nullptr, Code(entry, i)});
+    if (entry.short_name == 0) continue;
+    short_options += entry.short_name;
+    if (entry.value == OptionEntry::Value::kRequired) short_options += ':';
+    if (entry.value == OptionEntry::Value::kOptional) short_options += "::";
   }
   long_options.push_back({nullptr, 0, nullptr, 0});
 
@@ -117,12 +118,12 @@ std::optional<ParsedOptions> ParseOptions(std::string_view program,
       *error = UsageError(program, Refusal(result, optopt, argument, options));
       return std::nullopt;
     }
-    const OptionSpec* spec = FindByCode(options, result);
-    if (const auto wrong = spec->take(optarg)) {
+    const OptionEntry* entry = FindByCode(options, result);
+    if (const auto wrong = entry->take(optarg)) {
       *error = UsageError(program, *wrong);
       return std::nullopt;
     }
-    if (spec->ends_command_line) return ParsedOptions{};
+    if (entry->ends_command_line) return ParsedOptions{};
   }
   ParsedOptions parsed;
   // getopt_long has moved the operands behind the options.

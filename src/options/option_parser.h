@@ -13,7 +13,7 @@
 
 namespace szotar {
 
-struct OptionSpec {
+struct OptionEntry {
   enum class Value { kNone, kRequired, kOptional };
 
   const char* long_name;  // without the leading "--"
@@ -37,7 +37,7 @@ struct ParsedOptions {
 // command line it repeats goes through Printable.
 std::optional<ParsedOptions> ParseOptions(std::string_view program,
                                           const std::vector<std::string>& args,
-                                          std::span<const OptionSpec> options, std::string* error);
+                                          std::span<const OptionEntry> options, std::string* error);
 
 // "PROGRAM: MESSAGE\nTry 'PROGRAM --help'.\n", for the usage errors found
 // after the options were read.

@@ -139,7 +139,7 @@ TEST_F(LookupMatching, TheHighlightCoversWhatMatchedInTheOriginalText) {
   EXPECT_EQ(Lookup(dictionary_.dir(), "konyv", With("a"), true).out,
             Lines({"Buch (s)           " + on + "könyv" + off,
                    "Bücherei (e)       " + on + "könyv" + off + "tár"}));
-  // Part of a ß matched: the whole ß is shown.
+  // A ß matched in half: the whole ß is shown.
   EXPECT_EQ(Lookup(dictionary_.dir(), "das", With("a"), true).out,
             Lines({on + "daß" + off + "                hogy",
                    on + "das" + off + "selbe           ugyanaz"}));

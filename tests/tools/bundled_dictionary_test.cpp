@@ -60,12 +60,12 @@ const std::vector<BuiltLine>& BuiltLines() {
 
 // The German part ends at the first two blanks, the Hungarian part starts
 // after the gap.
-struct Parts {
+struct EntryParts {
   std::string_view german;
   std::string_view hungarian;
 };
 
-Parts Split(std::string_view line) {
+EntryParts Split(std::string_view line) {
   const auto gap = line.find("  ");
   if (gap == std::string_view::npos) return {line, {}};
   const auto hungarian = line.find_first_not_of(' ', gap);
@@ -96,7 +96,7 @@ TEST(BundledDictionary, EveryBuiltLineHasTheGapAndFitsAResultRow) {
   ASSERT_FALSE(BuiltLines().empty());
   int reported = 0;
   for (const BuiltLine& line : BuiltLines()) {
-    const Parts parts = Split(line.text);
+    const EntryParts parts = Split(line.text);
     const bool well_formed = !parts.german.empty() && parts.german[0] != ' ' &&
                              !parts.hungarian.empty() && line.text.size() <= 77;
     if (!well_formed && ++reported <= 20)
@@ -130,38 +130,42 @@ TEST(BundledDictionary, EachNotationReachesItsCount) {
   const std::string abbreviation = Cwi("/röv./");
   const struct {
     const char* what;
-    bool (*has)(const Parts& parts, std::string_view line, std::string_view abbreviation);
+    bool (*has)(const EntryParts& parts, std::string_view line, std::string_view abbreviation);
     int minimum;
   } counts[] = {
-      {"entries", [](const Parts&, std::string_view, std::string_view) { return true; }, 4000},
+      {"entries", [](const EntryParts&, std::string_view, std::string_view) { return true; }, 4000},
       {"reflexive verbs \"s.\"",
-       [](const Parts& p, std::string_view, std::string_view) { return IsReflexive(p.german); },
+       [](const EntryParts& p, std::string_view, std::string_view) {
+         return IsReflexive(p.german);
+       },
        150},
       {"valencies \"+\"",
-       [](const Parts& p, std::string_view, std::string_view) {
+       [](const EntryParts& p, std::string_view, std::string_view) {
          return p.german.find('+') != std::string_view::npos;
        },
        150},
       {"expressions \"// ... //\"",
-       [](const Parts&, std::string_view l, std::string_view) {
+       [](const EntryParts&, std::string_view l, std::string_view) {
          return l.starts_with("// ") && l.ends_with(" //");
        },
        150},
       {"irregular verb forms \"ld.\"",
-       [](const Parts& p, std::string_view, std::string_view) {
+       [](const EntryParts& p, std::string_view, std::string_view) {
          return p.hungarian.starts_with("ld. ");
        },
        100},
       {"abbreviations \"/röv./\"",
-       [](const Parts&, std::string_view l, std::string_view a) {
+       [](const EntryParts&, std::string_view l, std::string_view a) {
          return l.find(a) != std::string_view::npos;
        },
        50},
       {"nouns of several genders \")(\"",
-       [](const Parts& p, std::string_view, std::string_view) { return HasGenderPair(p.german); },
+       [](const EntryParts& p, std::string_view, std::string_view) {
+         return HasGenderPair(p.german);
+       },
        40},
       {"plural-only nouns \" (Pl.)\"",
-       [](const Parts& p, std::string_view, std::string_view) {
+       [](const EntryParts& p, std::string_view, std::string_view) {
          return p.german.find(" (Pl.)") != std::string_view::npos;
        },
        30},
@@ -186,7 +190,7 @@ struct Example {
   Match match;
 };
 
-bool Fits(const Example& example, const Parts& parts) {
+bool Fits(const Example& example, const EntryParts& parts) {
   const std::string german = Cwi(example.german);
   const std::string hungarian = Cwi(example.hungarian);
   switch (example.match) {

@@ -39,7 +39,7 @@ struct Arguments {
 };
 
 std::optional<Arguments> ParseArguments(const std::vector<std::string>& args, std::ostream& err) {
-  using Value = OptionSpec::Value;
+  using Value = OptionEntry::Value;
   using Taken = std::optional<std::string>;
   Arguments parsed;
   // The options that shape the import are handed to SetImportOption.
@@ -51,7 +51,7 @@ std::optional<Arguments> ParseArguments(const std::vector<std::string>& args, st
       return std::nullopt;
     };
   };
-  const OptionSpec options[] = {
+  const OptionEntry options[] = {
       {"help", 'h', Value::kNone,
        [&](const char*) -> Taken {
          parsed.help = true;

@@ -2,7 +2,7 @@
 # The built program against what is not an ordinary file where it expects
 # one (a FIFO, a device behind a link) and against a file-size limit: each
 # ends at once with its report, and start-up never leaves a broken szin.txt.
-# Usage: special_files_test.sh BIN_DIR SHARE_DIR
+# Usage: non_regular_files_test.sh BIN_DIR SHARE_DIR
 set -uo pipefail
 szotar="$1/szotar"
 export LC_ALL=C
