@@ -7,6 +7,7 @@
 
 #include "support/descriptors.h"
 #include "support/dictionary_dir.h"
+#include "support/read_back.h"
 
 namespace szotar {
 namespace {
@@ -29,20 +30,11 @@ class LookupFixture : public ::testing::Test {
              std::FILE* out_file = nullptr) {
     std::FILE* out = out_file != nullptr ? out_file : std::tmpfile();
     std::FILE* err = std::tmpfile();
-    Result result{RunLookupCommand(dir(), text, count_only, out, err, colour), Read(out),
-                  Read(err)};
+    Result result{RunLookupCommand(dir(), text, count_only, out, err, colour),
+                  test_support::ReadBack(out), test_support::ReadBack(err)};
     if (out_file == nullptr) std::fclose(out);
     std::fclose(err);
     return result;
-  }
-
- private:
-  static std::string Read(std::FILE* file) {
-    std::fflush(file);
-    std::string text;
-    if (std::fseek(file, 0, SEEK_SET) != 0) return text;
-    for (int c = std::fgetc(file); c != EOF; c = std::fgetc(file)) text += static_cast<char>(c);
-    return text;
   }
 };
 

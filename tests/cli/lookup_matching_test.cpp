@@ -8,17 +8,12 @@
 
 #include "cli/lookup_command.h"
 #include "support/dictionary_dir.h"
+#include "support/read_back.h"
 
 namespace szotar {
 namespace {
 
-std::string ReadBack(std::FILE* file) {
-  std::fflush(file);
-  std::string text;
-  std::rewind(file);
-  for (int c = std::fgetc(file); c != EOF; c = std::fgetc(file)) text += static_cast<char>(c);
-  return text;
-}
+using test_support::ReadBack;
 
 struct Outcome {
   int status;

@@ -7,6 +7,7 @@
 BUILD_DIR=$(cd "$(dirname "${1:?usage: $0 BIN_DIR SHARE_DIR}")" && pwd)
 PANE=szotar
 . "$(dirname "$0")/../support/tmux_lib.sh"
+. "$(dirname "$0")/../support/szotar_screens_lib.sh"
 
 if [ "$(id -u)" -ne 0 ]; then
   echo "not run as root: the test installs into a root-owned prefix and runs the program as a user it creates"
@@ -69,7 +70,6 @@ check_eq "--lookup as the user" "$(as_user "$PREFIX/bin/szotar" --lookup Haus 2>
 check_eq "--lookup writes nothing into the home" "$(find "$HOME_DIR" -mindepth 1)" ""
 
 # --- the interactive program in tmux ---------------------------------------
-PROMPT='Kérem a keresendő magyar/német szót :'
 {
   printf 'setpriv --reuid=%q --regid=%q --init-groups env -i HOME=%q PATH=/usr/bin:/bin LC_ALL=C.UTF-8 TERM="$TERM" %q 2>%q\n' \
     "$USER_NAME" "$USER_NAME" "$HOME_DIR" "$PREFIX/bin/szotar" "$WORK/stderr"
@@ -78,9 +78,7 @@ PROMPT='Kérem a keresendő magyar/német szót :'
 } >"$WORK/run.sh"
 tm new-session -d -s "$PANE" -x 80 -y 25 "exec bash '$WORK/run.sh'"
 
-wait_until "the title" 10 screen_has "Verziószám : 3.7" || finish
-send_keys x
-wait_until "the search prompt" 15 screen_has "$PROMPT" || finish
+to_prompt
 check_eq "the user's colours created with the defaults" \
   "$(od -An -c "$HOME_DIR/.config/szotar/szin.txt" 2>&1 | tr -s ' ')" ' 1 0 \r 0'
 
@@ -108,13 +106,7 @@ wait_until "the search prompt again" 10 screen_has "$PROMPT"
 check_eq "the new colours saved in ~/.config/szotar/szin.txt" \
   "$(od -An -c "$HOME_DIR/.config/szotar/szin.txt" 2>&1 | tr -s ' ')" ' 1 1 \r 1'
 
-send_keys -l qqqq
-send_keys Enter
-wait_until "the continue question" 10 screen_has "DOLGOZUNK MÉG (I/N) ?..."
-send_keys n
-wait_until "the quit question" 5 screen_has "Valóban ki akar lépni ?..."
-send_keys i
-wait_until "the end of the program" 15 screen_has "szotar ended: 0"
+leave_szotar
 check_eq "nothing on standard error" "$(cat "$WORK/stderr")" ""
 
 # The next start, in the saved colours from the title on.

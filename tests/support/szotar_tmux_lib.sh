@@ -9,13 +9,13 @@ SZOTAR=$BIN_DIR/szotar
 PANE=${PANE:-szotar}
 
 . "$(dirname "${BASH_SOURCE[0]}")/tmux_lib.sh"
+. "$(dirname "${BASH_SOURCE[0]}")/szotar_screens_lib.sh"
 
 if [ ! -x "$SZOTAR" ]; then
   echo "FAIL: $SZOTAR is missing; build the project first"
   exit 1
 fi
 
-PROMPT='Kérem a keresendő magyar/német szót :'
 ROOT=$WORK/root
 DATA=$ROOT/szotar/nemet
 mkdir -p "$DATA"
@@ -55,15 +55,6 @@ start_szotar() {
 # A new start in the same pane, as start_szotar had it.
 restart_szotar() { tm respawn-pane -k -t "$PANE" "exec bash '$WORK/run.sh'"; }
 szotar_pid() { pgrep -P "$(pane_format '#{pane_pid}')" -x szotar; }
-
-# Past the title: one key ends its wait (it may come while the title is still
-# being drawn); the prompt follows after the fade-out. A title or prompt that
-# does not come ends the test.
-to_prompt() {
-  wait_until "the title" 10 screen_has "Verziószám : 3.7" || finish
-  send_keys x
-  wait_until "the search prompt" 15 screen_has "$PROMPT" || finish
-}
 
 # szotar in a GNU screen window inside the pane, as a user who runs screen
 # in their desktop terminal has it. start_szotar_in_screen ENCODING

@@ -26,13 +26,7 @@ check_eq "search screen in the new colours" "$(colours_of "$PROMPT")" "91;44;0;0
 check_eq "szin.txt holds the new pair" "$(settings)" '1 2 \r 1'
 
 # Leaving through the dialogues: nothing found, N, I, the farewell.
-send_keys -l qqqq
-send_keys Enter
-wait_until "the continue question" 10 screen_has "DOLGOZUNK MÉG (I/N) ?..."
-send_keys n
-wait_until "the quit question" 5 screen_has "Valóban ki akar lépni ?..."
-send_keys i
-wait_until "the end of the program" 15 screen_has "szotar ended: 0"
+leave_szotar
 
 # --- a new start uses the saved colours ------------------------------------
 restart_szotar
