@@ -230,6 +230,7 @@ pid_t DeadProcess() {
 TEST(DirectorySwap, RemovesOnlyTheUsersOwnLeftOversThatHoldOnlyDictionaryFiles) {
   const test_support::TempDir scratch;
   const fs::path parent = scratch.path() / "szotar";
+  WriteBytes(parent / "nemet" / "taken.txt", "the user's");
   const std::string dead = std::to_string(DeadProcess());
   const struct {
     std::string name;
@@ -239,19 +240,23 @@ TEST(DirectorySwap, RemovesOnlyTheUsersOwnLeftOversThatHoldOnlyDictionaryFiles) 
       {"nemet.new-" + dead + "-0", {"a01.txt", "z02.txt", "szin.txt"}, true},
       {"nemet.old-" + dead + "-3", {"b01.txt"}, true},
       {"nemet.new-" + dead + "-1", {}, true},
-      {"nemet.new-" + dead + "-2", {"a01.txt", "thesis.tex"}, false},
+      // Killed as the user's entries moved over: they go back.
+      {"nemet.new-" + dead + "-2", {"a01.txt", "notes/thesis.tex"}, true},
+      {"nemet.new-" + dead + "-4", {"a01.txt", "taken.txt"}, false},
       {"nemet.new-" + std::to_string(getppid()) + "-0", {"a01.txt"}, false},  // still running
       {"nemet.new-backup", {"a01.txt"}, false},
       {"nemet.previous", {"a01.txt"}, false},
   };
   for (const auto& c : cases) {
     fs::create_directories(parent / c.name);
-    for (const std::string& file : c.files) WriteBytes(parent / c.name / file, "x");
+    for (const std::string& file : c.files) WriteBytes(parent / c.name / file, c.name);
   }
   const auto notes = RemoveStaleStaging(parent / "nemet");
   for (const auto& c : cases) EXPECT_EQ(fs::exists(parent / c.name), !c.removed) << c.name;
+  EXPECT_EQ(ReadBytes(parent / "nemet" / "notes" / "thesis.tex"), "nemet.new-" + dead + "-2");
+  EXPECT_EQ(ReadBytes(parent / "nemet" / "taken.txt"), "the user's");
   ASSERT_EQ(notes.size(), 1u);
-  EXPECT_NE(notes[0].find("nemet.new-" + dead + "-2 is left as it is"), std::string::npos)
+  EXPECT_NE(notes[0].find("nemet.new-" + dead + "-4 is left as it is"), std::string::npos)
       << notes[0];
 }
 

@@ -142,6 +142,25 @@ bool IsLeftOverStaging(int parent_fd, const std::string& name, std::vector<std::
   return true;
 }
 
+// The user's own entries of the dictionary folder move into the new one
+// just before the exchange; an import killed in that moment leaves them in
+// its folder. They go back where nothing has taken their names.
+void MoveBackUsersEntries(int parent_fd, const std::string& name, const std::string& base) {
+  const Descriptor dir(
+      ::openat(parent_fd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+  const Descriptor home(
+      ::openat(parent_fd, base.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+  struct stat info {};
+  if (dir.get() < 0 || home.get() < 0 || ::fstat(dir.get(), &info) != 0 ||
+      info.st_uid != ::geteuid())
+    return;
+  const auto names = Names(dir.get());
+  if (!names) return;
+  for (const std::string& entry : *names)
+    if (!IsFolderName(entry) && !IsColourTemporaryName(entry))
+      ::renameat2(dir.get(), entry.c_str(), home.get(), entry.c_str(), RENAME_NOREPLACE);
+}
+
 // A file written whole and flushed: its old mode without set-id bits when
 // it replaces one (`mode` >= 0), else an ordinary file's, less the umask.
 std::optional<std::string> WriteFile(int dir_fd, const char* name, const std::string& content,
@@ -325,6 +344,7 @@ std::vector<std::string> RemoveStaleStaging(const fs::path& target) {
     const pid_t owner = StagingOwner(name, place.base);
     if (owner == 0 || owner == ::getpid()) continue;
     if (::kill(owner, 0) == 0 || errno != ESRCH) continue;
+    MoveBackUsersEntries(parent.get(), name, place.base);
     std::vector<std::string> files;
     struct stat info {};
     if (!IsLeftOverStaging(parent.get(), name, files)) {
