@@ -56,8 +56,8 @@ std::vector<OptionEntry> Options(CommandLine& line) {
          line.root = dir;
          return std::nullopt;
        }},
-      {"lookup", 0, Value::kRequired, mode(CommandLine::Mode::kLookup, "lookup")},
-      {"count", 0, Value::kRequired, mode(CommandLine::Mode::kCount, "count")},
+      {"lookup", 'l', Value::kRequired, mode(CommandLine::Mode::kLookup, "lookup")},
+      {"count", 'c', Value::kRequired, mode(CommandLine::Mode::kCount, "count")},
       {"color", 0, Value::kOptional,
        [&line](const char* name) -> Taken {
          const auto choice = ColourChoiceNamed(name);
@@ -85,8 +85,16 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
   const auto parsed = ParseOptions(kProgram, args, options, error);
   if (!parsed) return std::nullopt;
   if (!parsed->operands.empty()) {
-    *error = UsageError(kProgram, "unexpected argument " + Quoted(parsed->operands.front()));
-    return std::nullopt;
+    // Words on their own are a look-up of them all as one text: a learner
+    // who types "szotar guten Morgen" means the phrase.
+    if (line.mode != CommandLine::Mode::kInteractive) {
+      *error = UsageError(kProgram, "unexpected argument " + Quoted(parsed->operands.front()));
+      return std::nullopt;
+    }
+    line.mode = CommandLine::Mode::kLookup;
+    line.text = parsed->operands.front();
+    for (std::size_t i = 1; i < parsed->operands.size(); ++i)
+      line.text += ' ' + parsed->operands[i];
   }
   if (line.lookup.given && line.mode == CommandLine::Mode::kInteractive) {
     *error = UsageError(kProgram, "the look-up options go with --lookup or --count");
@@ -112,6 +120,7 @@ bool UseColour(ColourChoice choice, bool stdout_is_terminal, const char* no_colo
 
 std::string UsageText() {
   return "Usage: szotar [OPTION]...\n"
+         "       szotar [OPTION]... WORD...\n"
          "       szotar [OPTION]... --lookup TEXT\n"
          "       szotar [OPTION]... --count TEXT\n"
          "\n"
@@ -121,8 +130,9 @@ std::string UsageText() {
          "an empty line for the colour settings. To leave, search for something,\n"
          "then answer N and I.\n"
          "\n"
-         "  --lookup=TEXT     print every dictionary line containing TEXT (UTF-8)\n"
-         "  --count=TEXT      print the number of such lines\n"
+         "  WORD...           the same as --lookup with the words joined by blanks\n"
+         "  -l, --lookup=TEXT print every dictionary line containing TEXT (UTF-8)\n"
+         "  -c, --count=TEXT  print the number of such lines\n"
          "  --color[=WHEN]    mark the match in --lookup's lines: auto (the default;\n"
          "                    only on a terminal, without NO_COLOR, TERM not dumb),\n"
          "                    always or never; a bare --color is auto\n"
