@@ -12,6 +12,8 @@ namespace {
 
 constexpr std::string_view kCsi = "\x1b[";
 
+constexpr std::uint8_t kFullBlock = 219;
+
 // The VGA text mode's sixteen colours as 0xRRGGBB.
 constexpr std::array<std::uint32_t, 16> kVgaPalette = {
     0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
@@ -115,6 +117,9 @@ std::uint8_t TerminalRenderer::GlyphOf(const Cell& cell) const {
   // Text written in the background colour is hidden; without colours it
   // must be left out, or a █ painted to empty an area would show.
   if (kind_ == TerminalKind::kMonochrome && cell.colour == cell.background) return ' ';
+  // The screens empty an area with █ in the background colour: a blank
+  // shows the same, and a mouse selection or a copy then takes blanks.
+  if (cell.code == kFullBlock && cell.colour == cell.background) return ' ';
   return cell.code;
 }
 

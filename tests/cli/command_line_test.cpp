@@ -151,9 +151,9 @@ TEST(CommandLine, ColourFollowsTheChoiceTheTerminalAndTheEnvironment) {
 
 TEST(CommandLine, HelpNamesEveryOption) {
   const std::string help = UsageText();
-  for (const char* option : {"WORD...", "-l, --lookup=TEXT", "-c, --count=TEXT", "--color[=WHEN]", "--root=DIR",
-                             "--no-animation", "-h, --help", "-V, --version", "NO_COLOR",
-                             "XDG_DATA_HOME", "XDG_CONFIG_HOME", "SZOTAR_ROOT"})
+  for (const char* option : {"WORD...", "-l, --lookup=TEXT", "-c, --count=TEXT", "--color[=WHEN]",
+                             "--root=DIR", "--no-animation", "-h, --help", "-V, --version",
+                             "NO_COLOR", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "SZOTAR_ROOT"})
     EXPECT_NE(help.find(option), std::string::npos) << option;
 }
 
