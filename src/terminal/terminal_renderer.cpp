@@ -229,19 +229,35 @@ void TerminalRenderer::MoveTo(std::string& out, int column, int row, const Grid&
 }
 
 void TerminalRenderer::AppendNotice(std::string& out) {
-  const std::string text = "Kérem, nagyítsa a terminált legalább " + std::to_string(kColumns) +
-                           "x" + std::to_string(kRows) + " méretűre (most " +
-                           std::to_string(columns_) + "x" + std::to_string(rows_) + ").";
-  out += "\x1b[0m\x1b[2J\x1b[H\x1b[?25l";
-  // Clipped to the width: autowrap is off, but stay within the terminal.
-  int width = 0;
-  for (std::size_t pos = 0; pos < text.size() && width < columns_; ++width) {
-    const std::size_t start = pos;
-    const char32_t c = DecodeUtf8(text, pos);
-    if (charset_.utf8())
-      out.append(text, start, pos - start);
-    else
-      out += charset_.Text(c);
+  const std::string needed = std::to_string(kColumns) + "x" + std::to_string(kRows);
+  const std::string now = std::to_string(columns_) + "x" + std::to_string(rows_);
+  // Before the first screen a key may leave; once the program runs, keys
+  // are dropped, since what they did could not be seen.
+  const std::string lines[] = {
+      "Kérem, nagyítsa a terminált legalább " + needed + " méretűre (most " + now + ").",
+      "Please enlarge the terminal to at least " + needed + " (now " + now + ").",
+      "",
+      screen_drawn_ ? "Amíg kicsi, a leütött billentyűk elvesznek."
+                    : "Kilépés: q vagy Esc (Ctrl-C is).",
+      screen_drawn_ ? "Keys typed while it is too small are dropped."
+                    : "To leave: q or Esc (or Ctrl-C).",
+  };
+  out += "\x1b[0m\x1b[2J\x1b[?25l";
+  for (int row = 1; row <= rows_ && row <= static_cast<int>(std::size(lines)); ++row) {
+    const std::string& text = lines[row - 1];
+    out += kCsi;
+    if (row > 1) AppendNumber(out, row);
+    out += 'H';
+    // Clipped to the width: autowrap is off, but stay within the terminal.
+    int width = 0;
+    for (std::size_t pos = 0; pos < text.size() && width < columns_; ++width) {
+      const std::size_t start = pos;
+      const char32_t c = DecodeUtf8(text, pos);
+      if (charset_.utf8())
+        out.append(text, start, pos - start);
+      else
+        out += charset_.Text(c);
+    }
   }
   notice_shown_ = true;
   shown_valid_ = false;
@@ -310,6 +326,7 @@ std::string TerminalRenderer::Frame(const ScreenView& view, int bells) {
     SetLineDrawing(out, false);
     shown_ = view.grid;
     shown_valid_ = true;
+    screen_drawn_ = true;
     PlaceCursor(out, view);
   }
   out.append(static_cast<std::size_t>(bells), '\a');

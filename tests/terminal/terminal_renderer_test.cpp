@@ -647,7 +647,10 @@ TEST(TerminalRendererTest, SmallerTerminalShowsANoticeThenRedrawsWhenItFits) {
   std::string row1;
   for (int column = 1; column <= 60; ++column) row1 += small.At(column, 1).glyph;
   EXPECT_NE(row1.find("80x25"), std::string::npos) << row1;
-  EXPECT_EQ(small.At(1, 2).glyph, " ");  // nothing of the console
+  // Nothing of the console.
+  for (int row = 1; row <= 20; ++row)
+    for (int column = 1; column <= 60; ++column)
+      ASSERT_NE(small.At(column, row).glyph, "#") << column << "," << row;
   EXPECT_FALSE(small.cursor_visible);
   grid[CellIndex(1, 1)].code = 'x';
   EXPECT_EQ(renderer.Frame(View(grid), 0), "");  // the notice stays as it is
@@ -655,7 +658,10 @@ TEST(TerminalRendererTest, SmallerTerminalShowsANoticeThenRedrawsWhenItFits) {
   renderer.SetSize(20, 3);
   ModelTerminal tiny(20, 3);
   tiny.Apply(renderer.Frame(View(grid), 0));
-  EXPECT_EQ(tiny.At(2, 2).glyph, " ");
+  std::string row2;
+  for (int column = 1; column <= 20; ++column) row2 += tiny.At(column, 2).glyph;
+  EXPECT_EQ(row2, "Please enlarge the t");
+  EXPECT_EQ(tiny.At(1, 3).glyph, " ");
   renderer.SetSize(80, 25);
   ModelTerminal fits(80, 25);
   fits.Apply(renderer.Frame(View(grid, 3, 4), 0));
