@@ -6,8 +6,8 @@
 #include <new>
 #include <optional>
 
+#include "charset/printable.h"
 #include "files/data_location.h"
-#include "files/printable.h"
 #include "import/cwi_conversion.h"
 #include "import/dictionary_build.h"
 #include "import/directory_swap.h"
