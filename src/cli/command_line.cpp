@@ -151,10 +151,11 @@ std::string UsageText() {
          "whose colour settings are kept in ${XDG_CONFIG_HOME:-~/.config}/szotar/.\n"
          "\n"
          "Exit status: 0 after the farewell (or when --lookup/--count found something),\n"
-         "1 when nothing was found or no terminal is available, 2 for a wrong command\n"
-         "line or a TEXT that cannot be searched, the DOS error number after a file\n"
-         "failure (101 also when standard output cannot be written), 255 after\n"
-         "Ctrl-C at start-up. See szotar(1).\n";
+         "1 when nothing was found, no terminal is available or q/Esc left the notice\n"
+         "of a terminal smaller than 80x25, 2 for a wrong command line or a TEXT that\n"
+         "cannot be searched, the DOS error number after a file failure (101 also\n"
+         "when standard output cannot be written), 255 after Ctrl-C at start-up.\n"
+         "See szotar(1).\n";
 }
 
 std::string VersionText() { return std::string("szotar ") + SZOTAR_VERSION + "\n"; }
