@@ -5,7 +5,9 @@
 #include <string_view>
 
 #include "cli/lookup_options.h"
+#include "files/printable.h"
 #include "options/option_parser.h"
+#include "options/options_file.h"
 
 namespace szotar {
 
@@ -71,16 +73,49 @@ std::vector<OptionEntry> Options(CommandLine& line) {
          line.animation = false;
          return std::nullopt;
        }},
+      {"no-config", 0, Value::kNone,
+       [&line](const char*) -> Taken {
+         line.read_config = false;
+         return std::nullopt;
+       }},
   };
   options.insert(options.end(), std::begin(own), std::end(own));
   return options;
 }
 
-}  // namespace
+// Takes the options file's lines into `line`; false with *error at a wrong one.
+bool TakeOptionsFile(const std::filesystem::path& path, CommandLine& line, std::string* error) {
+  std::string problem;
+  const auto lines = ReadOptionsFile(path, &problem);
+  if (!lines) {
+    *error = UsageError(kProgram, problem);
+    return false;
+  }
+  const std::vector<OptionEntry> options = Options(line);
+  for (const OptionsFileLine& option : *lines) {
+    const std::string where = Printable(path.string()) + ":" + std::to_string(option.number) + ": ";
+    std::string refused;
+    const auto parsed = ParseOptions(kProgram, option.args, options, &refused);
+    if (!parsed) {
+      // "szotar: MESSAGE\n..." with the file's place before the message.
+      refused.insert(kProgram.size() + 2, where);
+      *error = refused;
+      return false;
+    }
+    if (!parsed->operands.empty() || line.mode != CommandLine::Mode::kInteractive ||
+        !line.read_config) {
+      *error = UsageError(kProgram, where + Quoted(option.args.front()) +
+                                        " is not an option for the options file");
+      return false;
+    }
+  }
+  // The file holds defaults: those the mode does not use are no mistake.
+  line.lookup.given = false;
+  return true;
+}
 
-std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args,
-                                            std::string* error) {
-  CommandLine line;
+std::optional<CommandLine> ParseInto(CommandLine& line, const std::vector<std::string>& args,
+                                     std::string* error) {
   const std::vector<OptionEntry> options = Options(line);
   const auto parsed = ParseOptions(kProgram, args, options, error);
   if (!parsed) return std::nullopt;
@@ -93,6 +128,28 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
     return std::nullopt;
   }
   return line;
+}
+
+}  // namespace
+
+std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args,
+                                            std::string* error) {
+  CommandLine line;
+  return ParseInto(line, args, error);
+}
+
+std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args,
+                                            const std::optional<std::filesystem::path>& config,
+                                            std::string* error) {
+  // The command line alone first: whether it wants the file at all, and
+  // its own mistakes reported as its own.
+  const auto alone = ParseCommandLine(args, error);
+  if (!alone || !config || !alone->read_config || alone->mode == CommandLine::Mode::kHelp ||
+      alone->mode == CommandLine::Mode::kVersion)
+    return alone;
+  CommandLine line;
+  if (!TakeOptionsFile(*config, line, error)) return std::nullopt;
+  return ParseInto(line, args, error);
 }
 
 bool UseColour(ColourChoice choice, bool stdout_is_terminal, const char* no_color,
