@@ -104,8 +104,8 @@ bool TakeOptionsFile(const std::filesystem::path& path, CommandLine& line, std::
     }
     if (!parsed->operands.empty() || line.mode != CommandLine::Mode::kInteractive ||
         !line.read_config) {
-      *error = UsageError(kProgram, where + Quoted(option.args.front()) +
-                                        " is not an option for the options file");
+      *error = UsageError(
+          kProgram, where + Quoted(option.args.front()) + " is not an option for the options file");
       return false;
     }
   }

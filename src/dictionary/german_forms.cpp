@@ -10,9 +10,9 @@ namespace {
 
 // Separable particles, as they stand after the finite verb.
 constexpr std::string_view kParticles[] = {
-    "ab",    "an",     "auf",   "aus",   "bei",  "ein",    "fest",      "fort",     "her",
-    "herein", "heraus", "hin",  "hinaus", "los", "mit",    "nach",      "nieder",   "vor",
-    "vorbei", "weg",    "weiter", "zu",  "zurück"_cwi, "zusammen", "heim", "hoch",
+    "ab",     "an",     "auf",    "aus",    "bei",        "ein",      "fest", "fort",   "her",
+    "herein", "heraus", "hin",    "hinaus", "los",        "mit",      "nach", "nieder", "vor",
+    "vorbei", "weg",    "weiter", "zu",     "zurück"_cwi, "zusammen", "heim", "hoch",
 };
 
 bool EndsWith(std::string_view word, std::string_view end) {
@@ -21,15 +21,16 @@ bool EndsWith(std::string_view word, std::string_view end) {
 
 void Add(std::vector<std::string>& out, std::string_view word, std::string candidate) {
   if (candidate.size() < 2 || candidate == word) return;
-  if (std::find(out.begin(), out.end(), candidate) == out.end()) out.push_back(std::move(candidate));
+  if (std::find(out.begin(), out.end(), candidate) == out.end())
+    out.push_back(std::move(candidate));
 }
 
 // The word with its last umlaut (ä ö ü, capitals too) made a plain vowel;
 // empty when it has none.
 std::string WithoutLastUmlaut(std::string_view word) {
-  static constexpr std::pair<std::string_view, char> kUmlauts[] = {
-      {"ä"_cwi, 'a'}, {"ö"_cwi, 'o'}, {"ü"_cwi, 'u'},
-      {"Ä"_cwi, 'A'}, {"Ö"_cwi, 'O'}, {"Ü"_cwi, 'U'}};
+  static constexpr std::pair<std::string_view, char> kUmlauts[] = {{"ä"_cwi, 'a'}, {"ö"_cwi, 'o'},
+                                                                   {"ü"_cwi, 'u'}, {"Ä"_cwi, 'A'},
+                                                                   {"Ö"_cwi, 'O'}, {"Ü"_cwi, 'U'}};
   for (std::size_t at = word.size(); at-- > 0;)
     for (const auto& [umlaut, vowel] : kUmlauts)
       if (word[at] == umlaut[0]) {
@@ -85,9 +86,9 @@ std::vector<std::string> GermanFormCandidates(std::string_view word) {
   }
   Participles(out, word);
   // Superlatives before comparatives, so kälteste gives kalt as well as kälte.
-  static constexpr std::string_view kDegrees[] = {
-      "este", "esten", "ester", "estes", "estem", "ste", "sten", "ster", "stes", "stem", "st",
-      "ere",  "eren",  "erer",  "eres",  "erem",  "er"};
+  static constexpr std::string_view kDegrees[] = {"este", "esten", "ester", "estes", "estem", "ste",
+                                                  "sten", "ster",  "stes",  "stem",  "st",    "ere",
+                                                  "eren", "erer",  "eres",  "erem",  "er"};
   CutEndings(out, word, kDegrees);
   return out;
 }

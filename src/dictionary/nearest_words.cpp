@@ -65,8 +65,7 @@ bool IsSlip(std::string_view a, std::string_view b, int edits) {
   return false;
 }
 
-NearestWords::NearestWords(std::string_view query, const MatchOptions& options,
-                           std::size_t wanted)
+NearestWords::NearestWords(std::string_view query, const MatchOptions& options, std::size_t wanted)
     : fold_(options), folds_(!fold_.Identity()), wanted_(wanted) {
   query_ = Normal(query);
   for (const char c : query_) {
@@ -115,9 +114,9 @@ void NearestWords::Offer(std::string_view word) {
     bound_ = distance;
     std::erase_if(candidates_, [&](const auto& entry) { return entry.second.distance > bound_; });
   }
-  candidates_.emplace(normal, Candidate{distance, IsSlip(query_, normal, distance),
-                                        !normal.empty() && normal[0] == query_[0], 1,
-                                        std::string(word)});
+  candidates_.emplace(normal,
+                      Candidate{distance, IsSlip(query_, normal, distance),
+                                !normal.empty() && normal[0] == query_[0], 1, std::string(word)});
   if (candidates_.size() > kHeld) {
     auto worst = candidates_.begin();
     for (auto it = candidates_.begin(); it != candidates_.end(); ++it)

@@ -1,10 +1,10 @@
 #include "dictionary/stemmer.h"
 
-#include <hunspell/hunspell.hxx>
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <future>
+#include <hunspell/hunspell.hxx>
 #include <optional>
 
 #include "charset/charset.h"

@@ -30,8 +30,8 @@ std::string Problem(const std::filesystem::path& path, const std::string& reason
 
 }  // namespace
 
-std::optional<std::filesystem::path> OptionsFilePath(const char* xdg_config_home,
-                                                     const char* home, const char* program) {
+std::optional<std::filesystem::path> OptionsFilePath(const char* xdg_config_home, const char* home,
+                                                     const char* program) {
   std::filesystem::path config;
   if (xdg_config_home != nullptr && *xdg_config_home != '\0')
     config = xdg_config_home;

@@ -18,8 +18,8 @@ struct OptionsFileLine {
 
 // ${XDG_CONFIG_HOME:-$HOME/.config}/PROGRAM/options (an empty
 // XDG_CONFIG_HOME counts as unset); nothing without either.
-std::optional<std::filesystem::path> OptionsFilePath(const char* xdg_config_home,
-                                                     const char* home, const char* program);
+std::optional<std::filesystem::path> OptionsFilePath(const char* xdg_config_home, const char* home,
+                                                     const char* program);
 
 // The option lines of the file; none when there is no file. nullopt and
 // *error ("PATH: reason") when it cannot be read or is not a plain file.

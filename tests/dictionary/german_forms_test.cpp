@@ -24,12 +24,12 @@ TEST(GermanForms, GuessesTheDictionaryFormOfWhatHunspellLeaves) {
     const char* form;
     const char* wanted;
   } cases[] = {
-      {"Männer", "Mann"},     {"Bücher", "Buch"},       {"Büchern", "Buch"},
-      {"Hände", "Hand"},      {"Äpfel", "Apfel"},       {"Mütter", "Mutter"},
-      {"gespielt", "spielen"}, {"gemacht", "machen"},   {"gefahren", "fahren"},
+      {"Männer", "Mann"},         {"Bücher", "Buch"},          {"Büchern", "Buch"},
+      {"Hände", "Hand"},          {"Äpfel", "Apfel"},          {"Mütter", "Mutter"},
+      {"gespielt", "spielen"},    {"gemacht", "machen"},       {"gefahren", "fahren"},
       {"eingeladen", "einladen"}, {"aufgeräumt", "aufräumen"}, {"geändert", "ändern"},
-      {"studiert", "studieren"}, {"länger", "lang"},    {"kälteste", "kalt"},
-      {"schöner", "schön"},   {"größer", "groß"},      {"kleinste", "klein"},
+      {"studiert", "studieren"},  {"länger", "lang"},          {"kälteste", "kalt"},
+      {"schöner", "schön"},       {"größer", "groß"},          {"kleinste", "klein"},
   };
   for (const auto& c : cases) {
     const auto guesses = GermanFormCandidates(Cwi(c.form));

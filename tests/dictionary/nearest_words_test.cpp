@@ -21,10 +21,16 @@ TEST(EditDistance, CountsASwappedPairAsOneEdit) {
     const char* b;
     int distance;
   } cases[] = {
-      {"Hasu", "Haus", 1},   {"Hasu", "Hase", 1},      {"Hasu", "Hast", 1},
-      {"Haus", "Haus", 0},   {"Schmeterling", "Schmetterling", 1},
-      {"ab", "ba", 1},       {"Hsua", "Haus", 2},      {"abc", "", 3},
-      {"Fruhling", "Frühling", 1}, {"Hund", "Katze", 3},
+      {"Hasu", "Haus", 1},
+      {"Hasu", "Hase", 1},
+      {"Hasu", "Hast", 1},
+      {"Haus", "Haus", 0},
+      {"Schmeterling", "Schmetterling", 1},
+      {"ab", "ba", 1},
+      {"Hsua", "Haus", 2},
+      {"abc", "", 3},
+      {"Fruhling", "Frühling", 1},
+      {"Hund", "Katze", 3},
   };
   for (const auto& c : cases)
     EXPECT_EQ(EditDistance(Cwi(c.a), Cwi(c.b), 2), std::min(c.distance, 3)) << c.a << " " << c.b;

@@ -2,9 +2,8 @@
 // installs, and what happens when they are not there or not files.
 #include "dictionary/stemmer.h"
 
-#include <sys/stat.h>
-
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <string>
@@ -31,9 +30,9 @@ TEST(Stemmer, ReducesHungarianAndGermanFormsWithTheInstalledDictionaries) {
     const char* form;
     const char* stem;
   } cases[] = {
-      {"házak", "ház"},   {"házban", "ház"},     {"kutyát", "kutya"}, {"láttam", "lát"},
-      {"mentem", "megy"}, {"könyveimet", "könyv"}, {"Häuser", "Haus"}, {"Kinder", "Kind"},
-      {"Frauen", "Frau"}, {"machte", "machen"},  {"Flüsse", "Fluss"}, {"räumt", "räumen"},
+      {"házak", "ház"},   {"házban", "ház"},       {"kutyát", "kutya"}, {"láttam", "lát"},
+      {"mentem", "megy"}, {"könyveimet", "könyv"}, {"Häuser", "Haus"},  {"Kinder", "Kind"},
+      {"Frauen", "Frau"}, {"machte", "machen"},    {"Flüsse", "Fluss"}, {"räumt", "räumen"},
   };
   for (const auto& c : cases)
     EXPECT_TRUE(Has(stemmer.Stems(Cwi(c.form)), c.stem)) << c.form << " -> " << c.stem;

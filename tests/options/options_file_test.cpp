@@ -2,9 +2,8 @@
 // options and the command line's come together.
 #include "options/options_file.h"
 
-#include <sys/stat.h>
-
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "cli/command_line.h"
 #include "support/temp_dir.h"
@@ -40,8 +39,8 @@ TEST(OptionsFile, ReadsOneOptionALineWithItsValue) {
   const struct {
     int number;
     Args args;
-  } want[] = {{2, {"-ia"}}, {4, {"--rank"}}, {5, {"--max", "5"}}, {6, {"--root=/a b"}},
-              {7, {"-m", "7"}}};
+  } want[] = {
+      {2, {"-ia"}}, {4, {"--rank"}}, {5, {"--max", "5"}}, {6, {"--root=/a b"}}, {7, {"-m", "7"}}};
   for (std::size_t i = 0; i < 5; ++i) {
     EXPECT_EQ((*lines)[i].number, want[i].number);
     EXPECT_EQ((*lines)[i].args, want[i].args);
