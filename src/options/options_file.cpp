@@ -33,7 +33,8 @@ std::string Problem(const std::filesystem::path& path, const std::string& reason
 std::optional<std::filesystem::path> OptionsFilePath(const char* xdg_config_home, const char* home,
                                                      const char* program) {
   std::filesystem::path config;
-  if (xdg_config_home != nullptr && *xdg_config_home != '\0')
+  // A relative XDG path does not count, as for every other XDG folder.
+  if (xdg_config_home != nullptr && std::filesystem::path(xdg_config_home).is_absolute())
     config = xdg_config_home;
   else if (home != nullptr && *home != '\0')
     config = std::filesystem::path(home) / ".config";

@@ -16,7 +16,7 @@ struct OptionsFileLine {
   std::vector<std::string> args;  // "--max", "5"; or "--max=5"
 };
 
-// ${XDG_CONFIG_HOME:-$HOME/.config}/PROGRAM/options (an empty
+// ${XDG_CONFIG_HOME:-$HOME/.config}/PROGRAM/options (an empty or relative
 // XDG_CONFIG_HOME counts as unset); nothing without either.
 std::optional<std::filesystem::path> OptionsFilePath(const char* xdg_config_home, const char* home,
                                                      const char* program);

@@ -18,6 +18,7 @@ TEST(OptionsFile, LiesInTheConfigurationFolder) {
   EXPECT_EQ(OptionsFilePath("/x/config", "/home/u", "szotar"), "/x/config/szotar/options");
   EXPECT_EQ(OptionsFilePath("", "/home/u", "szotar"), "/home/u/.config/szotar/options");
   EXPECT_EQ(OptionsFilePath(nullptr, "/home/u", "szotar"), "/home/u/.config/szotar/options");
+  EXPECT_EQ(OptionsFilePath("config", "/home/u", "szotar"), "/home/u/.config/szotar/options");
   EXPECT_EQ(OptionsFilePath(nullptr, nullptr, "szotar"), std::nullopt);
   EXPECT_EQ(OptionsFilePath("", "", "szotar"), std::nullopt);
 }
