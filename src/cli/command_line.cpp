@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "cli/lookup_options.h"
-#include "files/printable.h"
+#include "charset/printable.h"
 #include "options/option_parser.h"
 #include "options/options_file.h"
 

@@ -9,7 +9,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "files/printable.h"
+#include "charset/printable.h"
 
 namespace szotar {
 
