@@ -4,8 +4,8 @@
 #include <cstring>
 #include <string_view>
 
-#include "cli/lookup_options.h"
 #include "charset/printable.h"
+#include "cli/lookup_options.h"
 #include "options/option_parser.h"
 #include "options/options_file.h"
 
@@ -187,6 +187,7 @@ std::string UsageText() {
          "                    (also $SZOTAR_ROOT)\n"
          "  --no-animation    the screens without their pauses: the title at once,\n"
          "                    curtains, scrolling, the list and the farewell at once\n"
+         "  --no-config       do not read the options file\n"
          "  -h, --help        show this help and end\n"
          "  -V, --version     show the version and end\n"
          "\n" +
@@ -196,12 +197,14 @@ std::string UsageText() {
          "${XDG_DATA_HOME:-~/.local/share}/szotar/nemet/ (szotar-import writes it),\n"
          "when it is there, else the installed one, <prefix>/share/szotar/nemet/,\n"
          "whose colour settings are kept in ${XDG_CONFIG_HOME:-~/.config}/szotar/.\n"
+         "Options you want every time go in ${XDG_CONFIG_HOME:-~/.config}/szotar/options,\n"
+         "one a line (# starts a comment), read before the command line.\n"
          "\n"
          "Exit status: 0 after the farewell (or when --lookup/--count found something),\n"
          "1 when nothing was found or no terminal is available, 2 for a wrong command\n"
-         "line or a TEXT that cannot be searched, the DOS error number after a file\n"
-         "failure (101 also when standard output cannot be written), 255 after\n"
-         "Ctrl-C at start-up. See szotar(1).\n";
+         "line or options file or a TEXT that cannot be searched, the DOS error number\n"
+         "after a file failure (101 also when standard output cannot be written), 255\n"
+         "after Ctrl-C at start-up. See szotar(1).\n";
 }
 
 std::string VersionText() { return std::string("szotar ") + SZOTAR_VERSION + "\n"; }
