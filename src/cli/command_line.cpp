@@ -4,8 +4,10 @@
 #include <cstring>
 #include <string_view>
 
+#include "charset/printable.h"
 #include "cli/lookup_options.h"
 #include "options/option_parser.h"
+#include "options/options_file.h"
 
 namespace szotar {
 
@@ -71,16 +73,49 @@ std::vector<OptionEntry> Options(CommandLine& line) {
          line.animation = false;
          return std::nullopt;
        }},
+      {"no-config", 0, Value::kNone,
+       [&line](const char*) -> Taken {
+         line.read_config = false;
+         return std::nullopt;
+       }},
   };
   options.insert(options.end(), std::begin(own), std::end(own));
   return options;
 }
 
-}  // namespace
+// Takes the options file's lines into `line`; false with *error at a wrong one.
+bool TakeOptionsFile(const std::filesystem::path& path, CommandLine& line, std::string* error) {
+  std::string problem;
+  const auto lines = ReadOptionsFile(path, &problem);
+  if (!lines) {
+    *error = UsageError(kProgram, problem);
+    return false;
+  }
+  const std::vector<OptionEntry> options = Options(line);
+  for (const OptionsFileLine& option : *lines) {
+    const std::string where = Printable(path.string()) + ":" + std::to_string(option.number) + ": ";
+    std::string refused;
+    const auto parsed = ParseOptions(kProgram, option.args, options, &refused);
+    if (!parsed) {
+      // "szotar: MESSAGE\n..." with the file's place before the message.
+      refused.insert(kProgram.size() + 2, where);
+      *error = refused;
+      return false;
+    }
+    if (!parsed->operands.empty() || line.mode != CommandLine::Mode::kInteractive ||
+        !line.read_config) {
+      *error = UsageError(
+          kProgram, where + Quoted(option.args.front()) + " is not an option for the options file");
+      return false;
+    }
+  }
+  // The file holds defaults: those the mode does not use are no mistake.
+  line.lookup.given = false;
+  return true;
+}
 
-std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args,
-                                            std::string* error) {
-  CommandLine line;
+std::optional<CommandLine> ParseInto(CommandLine& line, const std::vector<std::string>& args,
+                                     std::string* error) {
   const std::vector<OptionEntry> options = Options(line);
   const auto parsed = ParseOptions(kProgram, args, options, error);
   if (!parsed) return std::nullopt;
@@ -101,6 +136,28 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
     return std::nullopt;
   }
   return line;
+}
+
+}  // namespace
+
+std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args,
+                                            std::string* error) {
+  CommandLine line;
+  return ParseInto(line, args, error);
+}
+
+std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args,
+                                            const std::optional<std::filesystem::path>& config,
+                                            std::string* error) {
+  // The command line alone first: whether it wants the file at all, and
+  // its own mistakes reported as its own.
+  const auto alone = ParseCommandLine(args, error);
+  if (!alone || !config || !alone->read_config || alone->mode == CommandLine::Mode::kHelp ||
+      alone->mode == CommandLine::Mode::kVersion)
+    return alone;
+  CommandLine line;
+  if (!TakeOptionsFile(*config, line, error)) return std::nullopt;
+  return ParseInto(line, args, error);
 }
 
 bool UseColour(ColourChoice choice, bool stdout_is_terminal, const char* no_color,
@@ -140,6 +197,7 @@ std::string UsageText() {
          "                    (also $SZOTAR_ROOT)\n"
          "  --no-animation    the screens without their pauses: the title at once,\n"
          "                    curtains, scrolling, the list and the farewell at once\n"
+         "  --no-config       do not read the options file\n"
          "  -h, --help        show this help and end\n"
          "  -V, --version     show the version and end\n"
          "\n" +
@@ -149,13 +207,15 @@ std::string UsageText() {
          "${XDG_DATA_HOME:-~/.local/share}/szotar/nemet/ (szotar-import writes it),\n"
          "when it is there, else the installed one, <prefix>/share/szotar/nemet/,\n"
          "whose colour settings are kept in ${XDG_CONFIG_HOME:-~/.config}/szotar/.\n"
+         "Options you want every time go in ${XDG_CONFIG_HOME:-~/.config}/szotar/options,\n"
+         "one a line (# starts a comment), read before the command line.\n"
          "\n"
          "Exit status: 0 after the farewell (or when --lookup/--count found something),\n"
          "1 when nothing was found, no terminal is available or q/Esc left the notice\n"
-         "of a terminal smaller than 80x25, 2 for a wrong command line or a TEXT that\n"
-         "cannot be searched, the DOS error number after a file failure (101 also\n"
-         "when standard output cannot be written), 255 after Ctrl-C at start-up.\n"
-         "See szotar(1).\n";
+         "of a terminal smaller than 80x25, 2 for a wrong command line or options file\n"
+         "or a TEXT that cannot be searched, the DOS error number after a file failure\n"
+         "(101 also when standard output cannot be written), 255 after Ctrl-C at\n"
+         "start-up. See szotar(1).\n";
 }
 
 std::string VersionText() { return std::string("szotar ") + SZOTAR_VERSION + "\n"; }
