@@ -1,5 +1,6 @@
 #include "dictionary/dictionary.h"
 
+#include "charset/letters.h"
 #include "files/file_error.h"
 #include "files/text_file.h"
 
@@ -15,19 +16,7 @@ std::string DictionaryFileName(int index) {
 std::string CapitaliseFirst(std::string_view query) {
   std::string out(query);
   if (out.empty()) return out;
-  const auto first = static_cast<unsigned char>(out[0]);
-  unsigned char capital = first;
-  if (first >= 'a' && first <= 'z')
-    capital = static_cast<unsigned char>(first - 32);
-  else if (first == 160)
-    capital = 143;  // á Á
-  else if (first == 130)
-    capital = 144;  // é É
-  else if (first == 129)
-    capital = 154;  // ü Ü
-  else if (first == 148)
-    capital = 153;  // ö Ö
-  out[0] = static_cast<char>(capital);
+  out[0] = static_cast<char>(kCwiLetters[static_cast<unsigned char>(out[0])].first_capital);
   return out;
 }
 
