@@ -79,6 +79,7 @@ ByteFold::ByteFold(const MatchOptions& options) {
   for (int c = 0; c < 256; ++c) table_[c] = static_cast<unsigned char>(c);
   if (options.ignore_accents)
     for (const auto& [accented, base] : kAccented) table_[accented] = base;
+  if (options.sharp_s_is_ss) table_[kSharpS] = 's';
   if (options.ignore_case) {
     for (int c = 0; c < 256; ++c) {
       unsigned char& to = table_[c];
@@ -113,7 +114,7 @@ LineMatcher::LineMatcher(std::string_view query, const MatchOptions& options)
   } else {
     FoldedText folded;
     for (std::size_t at = 0; at < query.size(); at += kMaxLineLength) {
-      FoldInto(query.substr(at, kMaxLineLength), fold_, options.ignore_accents, folded);
+      FoldInto(query.substr(at, kMaxLineLength), fold_, options.ExpandsSharpS(), folded);
       folded_ += folded.view();
     }
   }
@@ -123,7 +124,7 @@ LineMatcher::LineMatcher(std::string_view query, const MatchOptions& options)
   // folded form has s where its ß is, so only a piece of the query without
   // s is sure to be in it as it stands; the longest such piece, or "s".
   std::size_t from = 0, length = folded_.size();
-  if (options.ignore_accents && folded_.find('s') != std::string::npos) {
+  if (options.ExpandsSharpS() && folded_.find('s') != std::string::npos) {
     length = 0;
     for (std::size_t at = 0; at < folded_.size();) {
       const std::size_t s = folded_.find('s', at);
@@ -151,7 +152,7 @@ std::optional<LineMatch> LineMatcher::FindIn(std::string_view line, bool whole_w
     return std::nullopt;
   }
   FoldedText folded;
-  FoldInto(line, fold_, options_.ignore_accents, folded);
+  FoldInto(line, fold_, options_.ExpandsSharpS(), folded);
   for (const std::string* needle : {&folded_, &capitalised_}) {
     if (const std::size_t at = FindNeedle(folded.view(), *needle, whole_word);
         at != std::string_view::npos) {
@@ -179,7 +180,7 @@ bool LineMatcher::Compare(std::string_view text, bool prefix) const {
   if (!folds_) return same(text, folded_) || same(text, capitalised_);
   if (text.size() > kMaxLineLength) text = text.substr(0, kMaxLineLength);
   FoldedText folded;
-  FoldInto(text, fold_, options_.ignore_accents, folded);
+  FoldInto(text, fold_, options_.ExpandsSharpS(), folded);
   return same(folded.view(), folded_) || same(folded.view(), capitalised_);
 }
 
