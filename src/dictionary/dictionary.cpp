@@ -1,5 +1,7 @@
 #include "dictionary/dictionary.h"
 
+#include "charset/letters.h"
+
 namespace szotar {
 
 std::string DictionaryFileName(int index) {
@@ -12,19 +14,7 @@ std::string DictionaryFileName(int index) {
 std::string CapitaliseFirst(std::string_view query) {
   std::string out(query);
   if (out.empty()) return out;
-  const auto first = static_cast<unsigned char>(out[0]);
-  unsigned char capital = first;
-  if (first >= 'a' && first <= 'z')
-    capital = static_cast<unsigned char>(first - 32);
-  else if (first == 160)
-    capital = 143;  // á Á
-  else if (first == 130)
-    capital = 144;  // é É
-  else if (first == 129)
-    capital = 154;  // ü Ü
-  else if (first == 148)
-    capital = 153;  // ö Ö
-  out[0] = static_cast<char>(capital);
+  out[0] = static_cast<char>(kCwiLetters[static_cast<unsigned char>(out[0])].first_capital);
   return out;
 }
 
