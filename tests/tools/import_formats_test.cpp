@@ -127,6 +127,96 @@ TEST_F(ImportFormat, TeiAsFreeDictWritesIt) {
       << broken.err;
 }
 
+TEST_F(ImportFormat, TeiInTheEncodingItDeclares) {
+  const std::string body =
+      "<TEI><text><body><entry><form><orth>Gr\xF6\xDF"
+      "e</orth></form>"
+      "<sense><cit type=\"trans\"><quote>nagys\xE1g</quote></cit></sense></entry>"
+      "<entry><form><orth>T\xFCr</orth></form>"
+      "<sense><cit type=\"trans\"><quote>aj\xF3</quote></cit></sense></entry></body></text></TEI>";
+  // The same letters in Latin-2, where U+0151 (ő) is 0xF5.
+  const std::string latin2 =
+      "<TEI><text><body><entry><form><orth>T\xFCr</orth></form>"
+      "<sense><cit type=\"trans\"><quote>aj\xF3 \xF5r</quote></cit></sense></entry></body></text>"
+      "</TEI>";
+  const struct {
+    std::string declaration, body;
+    Lines entries;
+  } cases[] = {
+      {"ISO-8859-1", body, {"Größe\tnagyság", "Tür\tajó"}},
+      {"iso-8859-1", body, {"Größe\tnagyság", "Tür\tajó"}},
+      {"windows-1252", body, {"Größe\tnagyság", "Tür\tajó"}},
+      {"ISO-8859-2", latin2, {"Tür\tajó őr"}},
+  };
+  for (const auto& c : cases) {
+    const Outcome run = Import({Source(
+        "declared.tei", "<?xml version=\"1.0\" encoding=\"" + c.declaration + "\"?>\n" + c.body)});
+    ASSERT_EQ(run.status, kImported) << c.declaration << ": " << run.err;
+    EXPECT_EQ(Entries(), c.entries) << c.declaration;
+  }
+  const Outcome unknown =
+      Import({Source("unknown.tei", "<?xml version=\"1.0\" encoding=\"x-no-such\"?>\n<TEI/>")});
+  EXPECT_EQ(unknown.status, kRefused);
+  EXPECT_NE(unknown.err.find("unknown.tei: line 1: the XML is broken: unknown encoding"),
+            std::string::npos)
+      << unknown.err;
+}
+
+// A bad offset or length is one article's fault: --skip-bad leaves it out
+// and names the index file, its line or entry, and the headword.
+TEST_F(ImportFormat, ArticlesThatAreNotThereAreNamedAndSkipped) {
+  Source("d/d.index", "gut\tA\tS\nweg\tBAAA\tE\nlang\tA\tBAAB\n");
+  Source("d/d.dict", "gut\njó és szép\n");
+  const std::string ifo = "StarDict's dict ifo file\nversion=2.4.2\nsametypesequence=m\n";
+  Source("s/s.ifo", ifo);
+  Source("s/s.idx",
+         std::string("gut\0\0\0\0\0\0\0\0\x04", 12) + std::string("weg\0\0\0\x10\0\0\0\0\x05", 12));
+  Source("s/s.dict", "jó!");
+  Source("s/s.syn",
+         std::string("prima\0\0\0\0\0", 10) + std::string("kaputt\0\xFF\xFF\xFF\xFF", 11));
+  const std::string d = (scratch_.path() / "d").string(), s = (scratch_.path() / "s").string();
+  struct Fault {
+    std::string where, message;
+  };
+  const struct {
+    std::string source;
+    std::vector<Fault> faults;
+    Lines entries;
+  } cases[] = {
+      {d + "/d.index",
+       {{d + "/d.index:2",
+         "the article of \"weg\" (offset 262144, length 4) is past the end of " + d + "/d.dict"},
+        {d + "/d.index:3",
+         "the article of \"lang\" (offset 0, length 262145) is longer than 65536 bytes"}},
+       {"gut\tjó és szép"}},
+      {s + "/s.ifo",
+       {{s + "/s.idx:2",
+         "the article of entry 2 (\"weg\", offset 4096, size 5) is past the end of " + s +
+             "/s.dict"},
+        {s + "/s.syn:2",
+         "synonym 2 (\"kaputt\") names .idx entry 4294967295 (counted from 0), "
+         "but " +
+             s + "/s.idx has 2"}},
+       {"gut\tjó!", "prima\tjó!"}},
+  };
+  for (const auto& c : cases) {
+    const Outcome refused = Import({c.source});
+    EXPECT_EQ(refused.status, kRefused) << c.source;
+    for (const Fault& fault : c.faults)
+      EXPECT_NE(refused.err.find(fault.where + ": " + fault.message + "\n"), std::string::npos)
+          << fault.where << "\n"
+          << refused.err;
+    const Outcome skipped = Import({c.source}, {"--skip-bad"});
+    ASSERT_EQ(skipped.status, kWrittenWithLinesLeftOut) << skipped.err;
+    for (const Fault& fault : c.faults)
+      EXPECT_NE(skipped.err.find(fault.where + ": left out: " + fault.message + "\n"),
+                std::string::npos)
+          << fault.where << "\n"
+          << skipped.err;
+    EXPECT_EQ(Entries(), c.entries) << c.source;
+  }
+}
+
 TEST_F(ImportFormat, TsvAndTheChoiceByNameOrOption) {
   const auto expect_tsv = [&](const Outcome& run) {
     ASSERT_EQ(run.status, kImported) << run.err;
