@@ -34,8 +34,8 @@ bool InflateChunk(const std::string& in, std::size_t limit, std::string& out) {
   int result = inflate(&stream, Z_SYNC_FLUSH);
   // A chunk ends where its input does; more output than the chunk length
   // is a broken (or hostile) file.
-  const bool whole = (result == Z_OK || result == Z_STREAM_END || result == Z_BUF_ERROR) &&
-                     stream.avail_in == 0;
+  const bool whole =
+      (result == Z_OK || result == Z_STREAM_END || result == Z_BUF_ERROR) && stream.avail_in == 0;
   out.resize(limit - stream.avail_out);
   inflateEnd(&stream);
   return whole;

@@ -96,8 +96,8 @@ void ReadDictdSource(const std::string& name, EntryIntake& intake) {
              refs.end());
   for (const ArticleRef& ref : refs) {
     const std::string what = "the article of \"" + Excerpt(ref.word) + "\" (offset " +
-                             std::to_string(ref.offset) + ", length " +
-                             std::to_string(ref.length) + ")";
+                             std::to_string(ref.offset) + ", length " + std::to_string(ref.length) +
+                             ")";
     if (ref.length > kLongestSourceLine) {
       intake.Fault(ref.line, 0,
                    what + " is longer than " + std::to_string(kLongestSourceLine) + " bytes");

@@ -30,7 +30,7 @@ inline constexpr std::size_t kGap = 2;
 using LineNumber = std::uint64_t;
 
 struct SourcePlace {
-  std::string file;  // as named on the command line
+  std::string file;     // as named on the command line
   LineNumber line = 0;  // 1-based
 };
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "charset/printable.h"
-
 #include "import/source_line.h"
 
 namespace szotar::import {
@@ -142,7 +141,8 @@ void EntryIntake::TakeArticle(const Article& article, LineNumber line) {
   if (!joined.empty()) Store(*german, joined, line);
 }
 
-void EntryIntake::TakeCwiEntry(std::string_view german, std::string_view hungarian, LineNumber line) {
+void EntryIntake::TakeCwiEntry(std::string_view german, std::string_view hungarian,
+                               LineNumber line) {
   Store(german, hungarian, line);
 }
 

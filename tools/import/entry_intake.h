@@ -57,7 +57,8 @@ class EntryIntake {
  private:
   using Replacements = std::vector<std::pair<std::string, std::string>>;
   std::string Where(LineNumber line, int column = 0) const;
-  std::optional<std::string> Convert(std::string_view utf8, LineNumber line, Replacements& replaced);
+  std::optional<std::string> Convert(std::string_view utf8, LineNumber line,
+                                     Replacements& replaced);
   void Store(std::string_view german, std::string_view hungarian, LineNumber line);
 
   EntryStore& store_;

@@ -83,8 +83,9 @@ class RecordReader {
       nul = buffer_.find('\0');
       if (nul != std::string::npos && buffer_.size() >= nul + 1 + numbers_) break;
       if (nul == std::string::npos && buffer_.size() > kLongestWord)
-        throw SourceFailure("entry " + std::to_string(number_ + 1) + " has a headword longer than " +
-                                std::to_string(kLongestWord) + " bytes",
+        throw SourceFailure("entry " + std::to_string(number_ + 1) +
+                                " has a headword longer than " + std::to_string(kLongestWord) +
+                                " bytes",
                             path_);
       if (!Fill()) {
         if (buffer_.empty()) return false;

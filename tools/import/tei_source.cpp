@@ -216,8 +216,7 @@ void ReadTeiSource(const std::string& name, std::istream& in, EntryIntake& intak
     const std::size_t got = source->Read(buffer, sizeof buffer);
     if (XML_Parse(parser, buffer, static_cast<int>(got), got == 0) == XML_STATUS_ERROR) {
       if (!reader.failure().empty()) throw failed(reader.failure());
-      throw failed(std::string("the XML is broken: ") +
-                   XML_ErrorString(XML_GetErrorCode(parser)));
+      throw failed(std::string("the XML is broken: ") + XML_ErrorString(XML_GetErrorCode(parser)));
     }
     // What expat holds back is markup not yet complete.
     int offset = 0, held = 0;
