@@ -86,6 +86,39 @@ TEST_F(ImportFormat, DictdPlainAndDictzip) {
   }
 }
 
+// The sample's dictzip file rebuilt: with long name and comment fields in
+// its header (read past in blocks), and without its chunk table, so a
+// plain gzip file read forwards.
+TEST_F(ImportFormat, DictzipHeadersAndPlainGzip) {
+  const std::string dz = ReadBytes(Fixture("dictd/sample.dict.dz"));
+  const auto flags = static_cast<unsigned char>(dz[3]);
+  ASSERT_EQ(flags & 0x04, 0x04) << "the sample has dictzip's extra field";
+  const std::size_t extra_end =
+      12 + (static_cast<unsigned char>(dz[10]) | static_cast<unsigned char>(dz[11]) << 8);
+  std::size_t data = extra_end;
+  if ((flags & 0x08) != 0) data = dz.find('\0', data) + 1;
+  if ((flags & 0x10) != 0) data = dz.find('\0', data) + 1;
+  ASSERT_EQ(flags & 0x02, 0) << "no header CRC";
+  const std::string extra = dz.substr(10, extra_end - 10), deflated = dz.substr(data);
+  const std::string head = dz.substr(0, 3), tail = dz.substr(4, 6);
+  const struct {
+    std::string name, bytes;
+  } cases[] = {
+      {"long-fields", head + static_cast<char>(0x04 | 0x08 | 0x10) + tail + extra +
+                          std::string(10000, 'n') + '\0' + std::string(5000, 'c') + '\0' +
+                          deflated},
+      {"plain-gzip", head + static_cast<char>(0x08) + tail + "sample.dict" + '\0' + deflated},
+  };
+  for (const auto& c : cases) {
+    Source(c.name + "/d.index", ReadBytes(Fixture("dictd/sample.index")));
+    Source(c.name + "/d.dict.dz", c.bytes);
+    const Outcome run =
+        Import({(scratch_.path() / c.name / "d.index").string()}, {"--transliterate"});
+    ASSERT_EQ(run.status, kImported) << c.name << run.err;
+    EXPECT_EQ(Entries(), kDictdEntries) << c.name;
+  }
+}
+
 TEST_F(ImportFormat, DictdWithoutTransliterationRefusesTheDash) {
   const Outcome run = Import({Fixture("dictd/sample.index").string()});
   EXPECT_EQ(run.status, kRefused);
