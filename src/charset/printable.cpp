@@ -1,4 +1,4 @@
-#include "files/printable.h"
+#include "charset/printable.h"
 
 #include <cstdio>
 
