@@ -29,10 +29,13 @@ constexpr int kMessageRow = 3;
 constexpr int kMessageEraseLeft = 5, kMessageEraseRight = 51;
 constexpr int kHitDelayMs = 50;
 // A listed line starts in column 3; what would pass column 79 is cut, so a
-// hit never takes more than its one row.
+// hit never takes more than its one row, and column 79 of a cut line shows
+// that more follows.
 constexpr int kLineColumn = 3;
 constexpr int kLastLineColumn = 79;
 constexpr std::size_t kLineWidth = kLastLineColumn - kLineColumn + 1;
+
+bool IsCut(std::string_view line) { return line.size() > kLineWidth; }
 
 bool IsCountOnly(const Program& program) { return program.Query == " "; }
 
@@ -80,11 +83,13 @@ void DrawResultScreen(Program& program) {
 
 // The line as it goes on screen: at most 77 characters, and the codes that
 // the console does not draw (bell, backspace, line feed) shown as blanks, so
-// every character keeps its column and the hit keeps its row.
+// every character keeps its column and the hit keeps its row. A longer line
+// ends in », the character set having no ellipsis.
 std::string ShownLine(std::string_view line) {
   std::string shown(line.substr(0, kLineWidth));
   for (char& c : shown)
     if (c == 7 || c == 8 || c == 10) c = ' ';
+  if (IsCut(line)) shown.back() = static_cast<char>(glyph::kGuillemetRight);
   return shown;
 }
 
@@ -107,10 +112,12 @@ void ListHit(Program& program, std::string_view line, std::string_view capitalis
   console.NewLine();
   console.Delay(kHitDelayMs);
 
+  // The highlight stays on what is shown, the mark of a cut line aside.
   const HitLocation hit = LocateHit(line, program.Query, capitalised);
   const int column = hit.position + kLineColumn - 1;
-  if (column > kLastLineColumn) return;
-  const auto room = static_cast<std::size_t>(kLastLineColumn - column + 1);
+  const int last = IsCut(line) ? kLastLineColumn - 1 : kLastLineColumn;
+  if (column > last) return;
+  const auto room = static_cast<std::size_t>(last - column + 1);
   WriteAt(console, column, row, kWhite, hit.text.substr(0, room));
 }
 
