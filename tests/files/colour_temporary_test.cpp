@@ -51,7 +51,9 @@ TEST(IsColourTemporaryName, KnowsBothNamesAndNothingElse) {
   for (const auto& c : cases) {
     std::optional<pid_t> pid = -1;
     EXPECT_EQ(IsColourTemporaryName(c.name, &pid), c.temporary) << c.name;
-    if (c.temporary) EXPECT_EQ(pid, c.pid) << c.name;
+    if (c.temporary) {
+      EXPECT_EQ(pid, c.pid) << c.name;
+    }
   }
 }
 

@@ -208,15 +208,16 @@ bool Fits(const Example& example, const EntryParts& parts) {
 // Every line that the program lists for a query (UTF-8).
 const std::vector<std::string>& Hits(const std::string& query) {
   static std::map<std::string, std::vector<std::string>> cache;
-  auto [place, fresh] = cache.try_emplace(query);
+  const auto [place, fresh] = cache.try_emplace(query);
+  std::vector<std::string>& lines = place->second;
   if (fresh) {
     const std::string cwi = Cwi(query.c_str());
     ScanFiles(BuiltDirectory(), cwi, CapitaliseFirst(cwi), [&](std::string_view line) {
-      place->second.emplace_back(line);
+      lines.emplace_back(line);
       return ScanControl::kContinue;
     });
   }
-  return place->second;
+  return lines;
 }
 
 void ExpectFound(const std::vector<Example>& examples) {
