@@ -74,7 +74,7 @@ struct Harness {
   std::vector<ScreenId> RunFrom(ScreenId first, int limit = 40) {
     std::vector<ScreenId> entered;
     try {
-      for (ScreenId next = first; next != ScreenId::End && limit-- > 0;) {
+      for (ScreenId next = first; next != ScreenId::kEnd && limit-- > 0;) {
         entered.push_back(next);
         next = RunScreen(next, program);
       }

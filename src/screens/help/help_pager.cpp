@@ -61,7 +61,7 @@ ScreenId HelpScreen(Program& program) {
   // queued for the next page.
   bool entering = true;
   for (int page = 1; page != kLeaveHelp; entering = false) page = HelpPage(program, page, entering);
-  return ScreenId::Continue;
+  return ScreenId::kContinue;
 }
 
 }  // namespace szotar

@@ -12,7 +12,7 @@
 namespace szotar {
 
 // The screens; each one names the next when it ends.
-enum class ScreenId { Title, Search, Result, Colour, Help, Continue, Quit, Farewell, End };
+enum class ScreenId { kTitle, kSearch, kResult, kColour, kHelp, kContinue, kQuit, kFarewell, kEnd };
 
 // Names: the values the screens share by name (Query, MatchCount, PageRow,
 // SavedCursorShape, and in ColourSettings TextColour and BackgroundColour)

@@ -69,7 +69,7 @@ ScreenId ColourScreen(Program& program) {
   SaveColourSettings(program);
   CurtainTransition(program);
   RestoreCursor(program);
-  return ScreenId::Search;
+  return ScreenId::kSearch;
 }
 
 }  // namespace szotar

@@ -85,7 +85,7 @@ ScreenId TitleScreen(Program& program) {
   console.Delay(500);
   DrainKeyboard(console);
   CurtainTransition(program);
-  return ScreenId::Search;
+  return ScreenId::kSearch;
 }
 
 }  // namespace szotar

@@ -29,9 +29,9 @@ ScreenId ContinueDialogue(Program& program) {
   WriteAt(console, 5, 3, kLightGrey, "DOLGOZUNK MÉG (I/N) ?..."_cwi);
   const char answer = ReadAnswer(console);
   CloseCurtain(program);
-  if (answer == 'I') return ScreenId::Search;
+  if (answer == 'I') return ScreenId::kSearch;
   console.ClearScreen();
-  return ScreenId::Quit;
+  return ScreenId::kQuit;
 }
 
 ScreenId QuitDialogue(Program& program) {
@@ -43,9 +43,9 @@ ScreenId QuitDialogue(Program& program) {
   WriteAt(console, 28, 13, text, "          (I/N)  "_cwi);
   const char answer = ReadAnswer(console);
   CurtainTransition(program);
-  if (answer == 'N') return ScreenId::Search;
+  if (answer == 'N') return ScreenId::kSearch;
   console.ClearScreen();
-  return ScreenId::Farewell;
+  return ScreenId::kFarewell;
 }
 
 }  // namespace szotar

@@ -46,7 +46,7 @@ ScreenId FarewellScreen(Program& program) {
   console.SetBackground(0);
   console.SetTextColour(kLightGrey);
   console.ClearScreen();
-  return ScreenId::End;
+  return ScreenId::kEnd;
 }
 
 }  // namespace szotar

@@ -192,7 +192,7 @@ ScreenId ResultScreen(Program& program) {
               return program.PageRow == kPageRows ? PageBreak(program) : ScanControl::kContinue;
             });
   if (program.MatchCount == 0) ShowNotFound(program, summary.read_any_line);
-  return ScreenId::Continue;
+  return ScreenId::kContinue;
 }
 
 }  // namespace szotar

@@ -98,18 +98,18 @@ ScreenId SearchScreen(Program& program) {
   DrawSearchScreen(program);
   program.Query = ReadQuery(program);
 
-  if (program.Query.empty()) return ScreenId::Colour;
+  if (program.Query.empty()) return ScreenId::kColour;
   if (program.Query.size() > kLongestQuery) {
     ShowOverLongWarning(program);
-    return ScreenId::Search;
+    return ScreenId::kSearch;
   }
   if (program.Query == "HELP") {
     CurtainTransition(program);
-    return ScreenId::Help;
+    return ScreenId::kHelp;
   }
   HideCursor(program);
   CurtainTransition(program);
-  return ScreenId::Result;
+  return ScreenId::kResult;
 }
 
 }  // namespace szotar

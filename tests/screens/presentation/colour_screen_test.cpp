@@ -35,7 +35,7 @@ class ColourScreenTest : public ::testing::Test {
     device.on_present = [&](const ScreenView& view, std::int64_t) {
       if (view.cursor_row == 25 && view.cursor_column == 80) shown = view.grid;
     };
-    EXPECT_EQ(ColourScreen(program), ScreenId::Search);
+    EXPECT_EQ(ColourScreen(program), ScreenId::kSearch);
     return shown;
   }
 
@@ -136,12 +136,12 @@ TEST_F(ColourScreenTest, AnotherExtendedKeyLeavesAndItsScanCodeIsConsumed) {
     Console screen{keys};
     Program p{screen, dir.path()};
     keys.Press(0, key);
-    EXPECT_EQ(ColourScreen(p), ScreenId::Search);
+    EXPECT_EQ(ColourScreen(p), ScreenId::kSearch);
     EXPECT_FALSE(screen.KeyPressed()) << int{key};
   }
   // The character ';' (59, F1's scan code) is an ordinary key: it leaves.
   device.Type(0, ";");
-  EXPECT_EQ(ColourScreen(program), ScreenId::Search);
+  EXPECT_EQ(ColourScreen(program), ScreenId::kSearch);
   EXPECT_EQ(program.colours.TextColour, 10);
 }
 
