@@ -38,7 +38,8 @@ ScreenId RunScreen(ScreenId screen, Program& program) {
 
 void LoadColourSettings(Program& program) {
   try {
-    program.colours = LoadColourSettingsFile(program.colour_dir);
+    program.colours =
+        LoadColourSettingsFile(program.colour_dir, program.colour_dir == program.data_dir);
   } catch (const FileFailure& failure) {
     ReportFileError(program.console, failure);
   }

@@ -6,6 +6,8 @@
 
 #include <set>
 
+#include "files/colour_settings.h"
+#include "files/dictionary_lock.h"
 #include "tools/import_fixture.h"
 
 namespace szotar::import {
@@ -27,14 +29,29 @@ TEST_F(ImportCommand, AColourSaveMadeDuringTheImportIsKept) {
   ASSERT_EQ(Import({Source("old.txt", "alt\trégi\n")}).status, kImported);
   WriteBytes(Nemet() / "szin.txt", "12\r0");
   WriteBytes(Nemet() / "notes" / "mine.txt", "my own");
+  bool folder_locked = false;
   const Outcome run = Run({"--root", Root().string(), Source("new.txt", "neu\túj\n")}, "", nullptr,
-                          [&] { WriteBytes(Nemet() / "szin.txt", "14\r1"); });
+                          [&](SwapStep step, int file) {
+                            // A save as the colour screen makes it, while the
+                            // new files are written.
+                            if (step == SwapStep::kFileWritten && file == 51)
+                              SaveColourSettingsFile(Nemet(), {14, 1}, true);
+                            // While szin.txt is carried over, a save waits.
+                            if (step == SwapStep::kCarried) {
+                              auto other = DictionaryLock::Open(Nemet(), false);
+                              folder_locked =
+                                  other && !other->Lock(DictionaryLock::Part::kFolder, false);
+                            }
+                          });
   ASSERT_EQ(run.status, kImported) << run.err;
+  EXPECT_TRUE(folder_locked);
   EXPECT_EQ(ReadBytes(Nemet() / "szin.txt"), "14\r1") << "the save made while importing";
   EXPECT_EQ(ReadBytes(Nemet() / "notes" / "mine.txt"), "my own");
   EXPECT_EQ(ReadBytes(Nemet() / "n01.txt"), "neu  \xA3j\r\n");
   EXPECT_EQ(ReadBytes(Nemet() / "a01.txt"), "");
-  EXPECT_EQ(NamesIn(Root() / "szotar"), (std::set<std::string>{"nemet"}));
+  EXPECT_EQ(NamesIn(Root() / "szotar"),
+            (std::set<std::string>{"nemet", "nemet.previous", "nemet.lock"}));
+  EXPECT_EQ(ReadBytes(Root() / "szotar" / "nemet.previous" / "a01.txt"), "alt  r\x82gi\r\n");
 }
 
 TEST_F(ImportCommand, ADictionaryFolderThatIsALinkStaysOneAndKeepsItsMode) {
@@ -55,7 +72,8 @@ TEST_F(ImportCommand, ADictionaryFolderThatIsALinkStaysOneAndKeepsItsMode) {
     EXPECT_EQ(info.st_mode & 07777, 0750u);
     EXPECT_EQ(ReadBytes(elsewhere / "szin.txt"), "12\r0");
     EXPECT_EQ(NamesIn(Root() / "szotar"), (std::set<std::string>{"nemet"}));
-    EXPECT_EQ(NamesIn(elsewhere.parent_path()), (std::set<std::string>{"words"}));
+    EXPECT_EQ(NamesIn(elsewhere.parent_path()),
+              (std::set<std::string>{"words", "words.previous", "words.lock"}));
   }
   EXPECT_EQ(ReadBytes(elsewhere / "n01.txt"), "neu  \xA3j\r\n");
   EXPECT_EQ(ReadBytes(elsewhere / "a01.txt"), "");
@@ -82,7 +100,8 @@ TEST_F(ImportCommand, RemovesTheStagingFoldersOfImportsThatDied) {
   for (const std::string& name : {dead_new, dead_old, alive, std::string("nemet.new-backup")})
     WriteBytes(Root() / "szotar" / name / "a01.txt", "x");
   ASSERT_EQ(Import({Source("s.txt", "neu\túj\n")}).status, kImported);
-  EXPECT_EQ(NamesIn(Root() / "szotar"), (std::set<std::string>{"nemet", alive, "nemet.new-backup"}))
+  EXPECT_EQ(NamesIn(Root() / "szotar"),
+            (std::set<std::string>{"nemet", "nemet.lock", alive, "nemet.new-backup"}))
       << "only the folders of processes that are gone";
 }
 

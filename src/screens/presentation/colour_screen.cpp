@@ -42,7 +42,8 @@ void DrawColourScreen(Program& program) {
 
 void SaveColourSettings(Program& program) {
   try {
-    SaveColourSettingsFile(program.colour_dir, program.colours);
+    SaveColourSettingsFile(program.colour_dir, program.colours,
+                           program.colour_dir == program.data_dir);
   } catch (const FileFailure& failure) {
     ReportFileError(program.console, failure);
   }

@@ -1,11 +1,15 @@
 #include "screens/search/result_screen.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <span>
 #include <string>
 #include <string_view>
 
 #include "charset/charset.h"
 #include "dictionary/dictionary.h"
+#include "dictionary/match_rule.h"
+#include "dictionary/search.h"
 #include "screens/kit/file_error_report.h"
 #include "screens/kit/screen_kit.h"
 
@@ -25,10 +29,13 @@ constexpr int kMessageRow = 3;
 constexpr int kMessageEraseLeft = 5, kMessageEraseRight = 51;
 constexpr int kHitDelayMs = 50;
 // A listed line starts in column 3; what would pass column 79 is cut, so a
-// hit never takes more than its one row.
+// hit never takes more than its one row, and column 79 of a cut line shows
+// that more follows.
 constexpr int kLineColumn = 3;
 constexpr int kLastLineColumn = 79;
 constexpr std::size_t kLineWidth = kLastLineColumn - kLineColumn + 1;
+
+bool IsCut(std::string_view line) { return line.size() > kLineWidth; }
 
 bool IsCountOnly(const Program& program) { return program.Query == " "; }
 
@@ -76,11 +83,13 @@ void DrawResultScreen(Program& program) {
 
 // The line as it goes on screen: at most 77 characters, and the codes that
 // the console does not draw (bell, backspace, line feed) shown as blanks, so
-// every character keeps its column and the hit keeps its row.
+// every character keeps its column and the hit keeps its row. A longer line
+// ends in », the character set having no ellipsis.
 std::string ShownLine(std::string_view line) {
   std::string shown(line.substr(0, kLineWidth));
   for (char& c : shown)
     if (c == 7 || c == 8 || c == 10) c = ' ';
+  if (IsCut(line)) shown.back() = static_cast<char>(glyph::kGuillemetRight);
   return shown;
 }
 
@@ -103,10 +112,12 @@ void ListHit(Program& program, std::string_view line, std::string_view capitalis
   console.NewLine();
   console.Delay(kHitDelayMs);
 
+  // The highlight stays on what is shown, the mark of a cut line aside.
   const HitLocation hit = LocateHit(line, program.Query, capitalised);
   const int column = hit.position + kLineColumn - 1;
-  if (column > kLastLineColumn) return;
-  const auto room = static_cast<std::size_t>(kLastLineColumn - column + 1);
+  const int last = IsCut(line) ? kLastLineColumn - 1 : kLastLineColumn;
+  if (column > last) return;
+  const auto room = static_cast<std::size_t>(last - column + 1);
   WriteAt(console, column, row, kWhite, hit.text.substr(0, room));
 }
 
@@ -157,24 +168,55 @@ void FinishScan(Program& program, const ScanSummary& summary) {
   if (summary.failure) ReportFileError(program.console, *summary.failure);
 }
 
-// The count of one blank: the counting loop, the total written after each
-// block read, which leaves the screen as a total written after each hit.
-ScanSummary CountForResults(Program& program, std::string_view capitalised) {
-  const std::int64_t before = program.MatchCount;
-  const ScanSummary summary =
-      CountDictionary(program.data_dir, program.Query, capitalised, [&](std::int64_t hits) {
-        program.MatchCount = before + hits;
-        WriteCounters(program);
-      });
-  FinishScan(program, summary);
-  return summary;
+// The screens' search: the query and its capitalised form, one thread,
+// one file open at a time, a piece of kScanBlockSize at a time.
+ScanSummary SearchQuery(const Program& program, bool count_only, SearchSink& sink) {
+  const LineMatcher pattern(program.Query, MatchOptions{});
+  const std::filesystem::path folders[] = {program.data_dir};
+  SearchSettings settings;
+  settings.count_only = count_only;
+  settings.piece_size = kScanBlockSize;
+  return Search(folders, std::span(&pattern, 1), settings, sink);
 }
+
+// The count of one blank: the counting loop, the total written after each
+// piece read that raised it, which leaves the screen as a total written
+// after each hit.
+class CountingSink final : public SearchSink {
+ public:
+  explicit CountingSink(Program& program) : program_(program), before_(program.MatchCount) {}
+  ScanControl OnHit(const SearchHit&, PieceResult&) override { return ScanControl::kContinue; }
+  bool OnPiece(PieceResult& out) override {
+    if (out.hits > 0) {
+      hits_ += out.hits;
+      program_.MatchCount = before_ + hits_;
+      WriteCounters(program_);
+    }
+    return false;
+  }
+
+ private:
+  Program& program_;
+  const std::int64_t before_;
+  std::int64_t hits_ = 0;
+};
+
+// Each hit handed to the handler as it is found.
+class HandingSink final : public SearchSink {
+ public:
+  explicit HandingSink(const HitHandler& on_hit) : on_hit_(on_hit) {}
+  ScanControl OnHit(const SearchHit& hit, PieceResult&) override { return on_hit_(hit.text); }
+  bool OnPiece(PieceResult&) override { return false; }
+
+ private:
+  const HitHandler& on_hit_;
+};
 
 }  // namespace
 
-ScanSummary ScanForResults(Program& program, std::string_view capitalised,
-                           const HitHandler& on_hit) {
-  const ScanSummary summary = ScanDictionary(program.data_dir, program.Query, capitalised, on_hit);
+ScanSummary ScanForResults(Program& program, std::string_view, const HitHandler& on_hit) {
+  HandingSink sink(on_hit);
+  const ScanSummary summary = SearchQuery(program, false, sink);
   FinishScan(program, summary);
   return summary;
 }
@@ -182,15 +224,19 @@ ScanSummary ScanForResults(Program& program, std::string_view capitalised,
 ScreenId ResultScreen(Program& program) {
   DrawResultScreen(program);
   const std::string capitalised = CapitaliseFirst(program.Query);
-  const ScanSummary summary =
-      IsCountOnly(program)
-          ? CountForResults(program, capitalised)
-          : ScanForResults(program, capitalised, [&](std::string_view line) {
-              ++program.MatchCount;
-              WriteCounters(program);
-              ListHit(program, line, capitalised);
-              return program.PageRow == kPageRows ? PageBreak(program) : ScanControl::kContinue;
-            });
+  ScanSummary summary;
+  if (IsCountOnly(program)) {
+    CountingSink counting(program);
+    summary = SearchQuery(program, true, counting);
+    FinishScan(program, summary);
+  } else {
+    summary = ScanForResults(program, capitalised, [&](std::string_view line) {
+      ++program.MatchCount;
+      WriteCounters(program);
+      ListHit(program, line, capitalised);
+      return program.PageRow == kPageRows ? PageBreak(program) : ScanControl::kContinue;
+    });
+  }
   if (program.MatchCount == 0) ShowNotFound(program, summary.read_any_line);
   return ScreenId::kContinue;
 }

@@ -320,20 +320,31 @@ TEST(ResultScreen, TwoBlanksListEveryEntryPageByPage) {
   EXPECT_EQ(ColourOf(h.console, 9, 11, 2), 15);  // the two blanks after "Wort17"
 }
 
-TEST(ResultScreen, LinesLongerThanTheRowAreCutAtColumn79WithTheirHighlight) {
+// Columns 3 to 79 hold 77 characters. A longer line shows its first 76 and
+// then » in column 79, in the line's colour; the highlight stops before the
+// mark, and a match wholly beyond the edge is not highlighted.
+TEST(ResultScreen, ALineLongerThanTheRowEndsInAContinuationMark) {
   Harness h;
+  const std::string fits = std::string(72, 'f') + "geben";                           // 77
+  const std::string one_more = std::string(73, 'o') + "geben";                       // 78
   const std::string first = "geben" + std::string(95, 'x');                          // 100
   const std::string second = std::string(74, 'y') + "geben" + std::string(21, 'z');  // 100
   const std::string third = std::string(80, 'w') + "geben";                          // 85
-  h.dictionary.Write("g01.txt", {first, second, third});
+  const std::string edge = std::string(71, 'e') + "geben" + "qq";                    // 78
+  h.dictionary.Write("g01.txt", {fits, one_more, first, second, third, edge});
   Enter(h, "geben");
   ResultScreen(h.program);
-  Picture expected = ResultPicture(10, 0, "geben", 1, 3);
+  Picture expected = ResultPicture(10, 0, "geben", 1, 6);
   ListRows(expected, 10,
-           {{first.substr(0, 77), 1, "geben"},
-            {second.substr(0, 77), 75, "geb"},
-            {third.substr(0, 77), 0, ""}});
+           {{fits, 73, "geben"},
+            {one_more.substr(0, 76) + "»", 74, "geb"},
+            {first.substr(0, 76) + "»", 1, "geben"},
+            {second.substr(0, 76) + "»", 75, "ge"},
+            {third.substr(0, 76) + "»", 0, ""},
+            {edge.substr(0, 76) + "»", 72, "geben"}});
   EXPECT_TRUE(SamePicture(h.console.grid(), expected));
+  EXPECT_EQ(ColourOf(h.console, 79, 11, 1), 10);
+  EXPECT_EQ(ColourOf(h.console, 79, 13, 1), 10);
 }
 
 TEST(ResultScreen, FifteenLongLinesStillFillOnePage) {
@@ -343,7 +354,8 @@ TEST(ResultScreen, FifteenLongLinesStillFillOnePage) {
   h.device.TypeCode(kKeyAt, 27);
   ResultScreen(h.program);
   Picture expected = ResultPicture(10, 0, "geben", 1, 15);
-  ListRows(expected, 10, std::vector<Listed>(15, {"geben " + std::string(71, 'v'), 1, "geben"}));
+  ListRows(expected, 10,
+           std::vector<Listed>(15, {"geben " + std::string(70, 'v') + "»", 1, "geben"}));
   expected.Fill(5, 3, 51, 3, "█", 0)
       .Text(3, 3, 7, " KÉREM, ÜSSÖN LE EGY KARAKTERT A FOLYTATÁSHOZ !...");
   EXPECT_TRUE(SamePicture(h.console.grid(), expected));
