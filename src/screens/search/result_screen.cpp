@@ -19,20 +19,29 @@ namespace {
 
 constexpr std::uint8_t kEscape = 27;
 
-// The counter box: the page number and the total, inside its frame.
-constexpr int kCounterColumn = 62, kPageNumberRow = 2, kTotalRow = 4;
-// The first hit of a page goes into row 10, under the list band's top.
-constexpr int kFirstHitRow = 10;
-// The message row of the query box: the waiting text and the page-break
-// prompt; erased between its frame's edges before the prompt.
-constexpr int kMessageRow = 3;
-constexpr int kMessageEraseLeft = 5, kMessageEraseRight = 51;
+// The counter box: the page number above its rule, the total below it, one
+// blank in from the frame.
+constexpr int kCounterColumn = boxes::kCounterBox.left + 2;
+constexpr int kPageNumberRow = boxes::kCounterBox.rule_row - 1;
+constexpr int kTotalRow = boxes::kCounterBox.rule_row + 1;
+// The query line and its underline, below the query box's shadow.
+constexpr int kQueryLineRow = boxes::kQueryBox.bottom + 2;
+constexpr std::string_view kQueryLabel = " A keresendő szöveg : "_cwi;
+// The hits of a page fill the rows under the list band's top edge.
+constexpr int kFirstHitRow = boxes::kListBand.top + 1;
+constexpr int kLastHitRow = kFirstHitRow + kPageRows - 1;
+// The query box's middle row: the waiting text, and the page-break prompt
+// once the waiting text is erased.
+constexpr int kMessageRow = (boxes::kQueryBox.top + boxes::kQueryBox.bottom) / 2;
+constexpr std::string_view kWaitingText = " EGY KIS TÜRELMET KÉREK, KERESEM AZ ADATOKAT..."_cwi;
+constexpr int kWaitingColumn = boxes::kQueryBox.left + 4;
+constexpr int kPromptColumn = boxes::kQueryBox.left + 2;
 constexpr int kHitDelayMs = 50;
-// A listed line starts in column 3; what would pass column 79 is cut, so a
-// hit never takes more than its one row, and column 79 of a cut line shows
-// that more follows.
-constexpr int kLineColumn = 3;
-constexpr int kLastLineColumn = 79;
+// A listed line starts one blank in from the list's left edge; what would
+// pass its right edge's column is cut, so a hit never takes more than its
+// one row, and that column of a cut line shows that more follows.
+constexpr int kLineColumn = boxes::kListBand.left + 2;
+constexpr int kLastLineColumn = boxes::kListBand.right;
 constexpr std::size_t kLineWidth = kLastLineColumn - kLineColumn + 1;
 
 bool IsCut(std::string_view line) { return line.size() > kLineWidth; }
@@ -66,16 +75,16 @@ void DrawResultScreen(Program& program) {
   DrawBox(console, boxes::kListBand);
   DrawBox(console, boxes::kQueryBox);
 
-  // " A keresendő szöveg :", a blank, the query and a blank, centred.
-  const int length = static_cast<int>(program.Query.size()) + 23;
+  // The label, the query and a blank, centred, and underlined with tildes.
+  const auto length = static_cast<int>(kQueryLabel.size() + program.Query.size() + 1);
   const int column = CentredColumn(length);
-  WriteAt(console, column, 7, text, " A keresendő szöveg : "_cwi);
+  WriteAt(console, column, kQueryLineRow, text, kQueryLabel);
   console.SetTextColour(kWhite);
   console.WriteText(program.Query);
-  WriteAt(console, column, 8, text, std::string(static_cast<std::size_t>(length), '~'));
+  WriteAt(console, column, kQueryLineRow + 1, text,
+          std::string(static_cast<std::size_t>(length), '~'));
 
-  WriteAt(console, 5, kMessageRow, kLightGrey,
-          " EGY KIS TÜRELMET KÉREK, KERESEM AZ ADATOKAT..."_cwi);
+  WriteAt(console, kWaitingColumn, kMessageRow, kLightGrey, kWaitingText);
   console.SetTextColour(text);
   DrawBox(console, boxes::kCounterBox);
   WriteCounters(program);
@@ -99,13 +108,15 @@ void ListHit(Program& program, std::string_view line, std::string_view capitalis
   console.SetTextColour(program.colours.TextColour);
   ++program.PageRow;
   const int row = kFirstHitRow + program.PageRow - 1;
+  constexpr Box kList = boxes::kListBand;
   console.MoveCursor(1, row);
   console.DeleteLine();
-  DrawCell(console, 1, row, glyph::kVertical);
-  DrawCell(console, 79, row, glyph::kVertical);
-  DrawCell(console, 1, row + 1, glyph::kBottomLeft);
-  DrawCell(console, 79, row + 1, glyph::kBottomRight);
-  for (int c = 2; c <= 78; ++c) DrawCell(console, c, row + 1, glyph::kHorizontal);
+  DrawCell(console, kList.left, row, glyph::kVertical);
+  DrawCell(console, kList.right, row, glyph::kVertical);
+  DrawCell(console, kList.left, row + 1, glyph::kBottomLeft);
+  DrawCell(console, kList.right, row + 1, glyph::kBottomRight);
+  for (int c = kList.left + 1; c < kList.right; ++c)
+    DrawCell(console, c, row + 1, glyph::kHorizontal);
 
   console.MoveCursor(kLineColumn, row);
   console.WriteText(ShownLine(line));
@@ -125,8 +136,9 @@ void ListHit(Program& program, std::string_view line, std::string_view capitalis
 // the search; any other key scrolls the page away for the next one.
 ScanControl PageBreak(Program& program) {
   Console& console = program.console;
-  EraseCells(program, kMessageEraseLeft, kMessageRow, kMessageEraseRight, kMessageRow);
-  WriteAt(console, 3, kMessageRow, kLightGrey,
+  const int waiting_end = kWaitingColumn + static_cast<int>(kWaitingText.size()) - 1;
+  EraseCells(program, kWaitingColumn, kMessageRow, waiting_end, kMessageRow);
+  WriteAt(console, kPromptColumn, kMessageRow, kLightGrey,
           " KÉREM, ÜSSÖN LE EGY KARAKTERT A FOLYTATÁSHOZ !..."_cwi);
   std::uint8_t key = console.ReadKey();
   if (key == 0) key = console.ReadKey();
@@ -137,8 +149,9 @@ ScanControl PageBreak(Program& program) {
   console.SetTextColour(program.colours.TextColour);
   DrawBox(console, boxes::kListBand);
   program.PageRow = 0;
-  EraseCells(program, 1, 10, 80, 24);
-  WriteAt(console, 3, kMessageRow, kLightGrey,
+  EraseCells(program, 1, kFirstHitRow, kColumns, kLastHitRow);
+  // The waiting text back in its place, over the prompt, which is longer.
+  WriteAt(console, kPromptColumn, kMessageRow, kLightGrey,
           "   EGY KIS TÜRELMET KÉREK, KERESEM AZ ADATOKAT...  "_cwi);
   console.MoveCursor(1, 1);
   return ScanControl::kContinue;
@@ -151,7 +164,8 @@ void ShowNotFound(Program& program, bool read_any_line) {
   console.SetTextColour(read_any_line ? program.colours.TextColour : kLightGrey);
   DrawBox(console, boxes::kNotFound);
   console.SetTextColour(kLightGrey);
-  console.MoveCursor(22, 13);
+  console.MoveCursor(boxes::kNotFound.left + 2,
+                     (boxes::kNotFound.top + boxes::kNotFound.bottom) / 2);
   console.WriteChar(7);
   console.WriteText("  NEM TALÁLTAM ILYEN KIFEJEZÉST ..."_cwi);
 }
