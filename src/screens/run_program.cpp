@@ -38,10 +38,10 @@ ScreenId RunScreen(ScreenId screen, Program& program) {
 
 void LoadColourSettings(Program& program) {
   try {
-    program.colours =
-        LoadColourSettingsFile(program.colour_dir, program.colour_dir == program.data_dir);
+    program.Colours =
+        LoadColourSettingsFile(program.ColourDir, program.ColourDir == program.DataDir);
   } catch (const FileFailure& failure) {
-    ReportFileError(program.console, failure);
+    ReportFileError(program.Console, failure);
   }
 }
 

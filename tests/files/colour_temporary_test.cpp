@@ -149,7 +149,7 @@ TEST(RemoveStaleColourTemporaries, RemovesOnlyTemporariesLeftOver) {
     } catch (const ProgramExit& exit) {
       return exit.message;
     }
-    return std::to_string(program.colours.TextColour);
+    return std::to_string(program.Colours.TextColour);
   });
   ::close(in_use);
   EXPECT_EQ(answer, "14") << "start-up did not end, or failed";

@@ -22,7 +22,7 @@ char ReadAnswer(Console& console) {
 }  // namespace
 
 ScreenId ContinueDialogue(Program& program) {
-  Console& console = program.console;
+  Console& console = program.Console;
   EraseCells(program, 2, 3, 54, 3);
   // Keys typed during the wait stay queued and answer the question.
   console.Delay(kWaitBeforeQuestion);
@@ -35,8 +35,8 @@ ScreenId ContinueDialogue(Program& program) {
 }
 
 ScreenId QuitDialogue(Program& program) {
-  Console& console = program.console;
-  const int text = program.colours.TextColour;
+  Console& console = program.Console;
+  const int text = program.Colours.TextColour;
   console.SetTextColour(text);
   DrawBox(console, boxes::kQuitDialogue);
   WriteAt(console, 28, 12, text, "Valóban ki akar lépni ?..."_cwi);

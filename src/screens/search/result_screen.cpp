@@ -54,7 +54,7 @@ std::int64_t PageNumber(std::int64_t matches) {
 }
 
 void WriteCounters(Program& program) {
-  Console& console = program.console;
+  Console& console = program.Console;
   console.SetTextColour(kLightGrey);
   if (!IsCountOnly(program)) {
     console.MoveCursor(kCounterColumn, kPageNumberRow);
@@ -68,9 +68,9 @@ void WriteCounters(Program& program) {
 }
 
 void DrawResultScreen(Program& program) {
-  Console& console = program.console;
-  const int text = program.colours.TextColour;
-  console.SetBackground(program.colours.BackgroundColour);
+  Console& console = program.Console;
+  const int text = program.Colours.TextColour;
+  console.SetBackground(program.Colours.BackgroundColour);
   console.SetTextColour(text);
   DrawBox(console, boxes::kListBand);
   DrawBox(console, boxes::kQueryBox);
@@ -104,8 +104,8 @@ std::string ShownLine(std::string_view line) {
 
 // The list box grows by one row under the new hit, which is written into it.
 void ListHit(Program& program, std::string_view line, std::string_view capitalised) {
-  Console& console = program.console;
-  console.SetTextColour(program.colours.TextColour);
+  Console& console = program.Console;
+  console.SetTextColour(program.Colours.TextColour);
   ++program.PageRow;
   const int row = kFirstHitRow + program.PageRow - 1;
   constexpr Box kList = boxes::kListBand;
@@ -135,7 +135,7 @@ void ListHit(Program& program, std::string_view line, std::string_view capitalis
 // After a full page: Esc (also as the second code of an extended key) ends
 // the search; any other key scrolls the page away for the next one.
 ScanControl PageBreak(Program& program) {
-  Console& console = program.console;
+  Console& console = program.Console;
   const int waiting_end = kWaitingColumn + static_cast<int>(kWaitingText.size()) - 1;
   EraseCells(program, kWaitingColumn, kMessageRow, waiting_end, kMessageRow);
   WriteAt(console, kPromptColumn, kMessageRow, kLightGrey,
@@ -146,7 +146,7 @@ ScanControl PageBreak(Program& program) {
 
   console.SetTextColour(kLightGrey);
   ScrollOut(console, kPageRows);
-  console.SetTextColour(program.colours.TextColour);
+  console.SetTextColour(program.Colours.TextColour);
   DrawBox(console, boxes::kListBand);
   program.PageRow = 0;
   EraseCells(program, 1, kFirstHitRow, kColumns, kLastHitRow);
@@ -158,10 +158,10 @@ ScanControl PageBreak(Program& program) {
 }
 
 void ShowNotFound(Program& program, bool read_any_line) {
-  Console& console = program.console;
+  Console& console = program.Console;
   // The colour the scan leaves in force: the text colour, set for every
   // line read, or light grey when there was no line at all.
-  console.SetTextColour(read_any_line ? program.colours.TextColour : kLightGrey);
+  console.SetTextColour(read_any_line ? program.Colours.TextColour : kLightGrey);
   DrawBox(console, boxes::kNotFound);
   console.SetTextColour(kLightGrey);
   console.MoveCursor(boxes::kNotFound.left + 2,
@@ -178,15 +178,15 @@ namespace {
 // hit that colour stands in force, for the report as for what follows.
 void FinishScan(Program& program, const ScanSummary& summary) {
   if (summary.read_any_line && !summary.last_line_was_hit)
-    program.console.SetTextColour(program.colours.TextColour);
-  if (summary.failure) ReportFileError(program.console, *summary.failure);
+    program.Console.SetTextColour(program.Colours.TextColour);
+  if (summary.failure) ReportFileError(program.Console, *summary.failure);
 }
 
 // The screens' search: the query and its capitalised form, one thread,
 // one file open at a time, a piece of kScanBlockSize at a time.
 ScanSummary SearchQuery(const Program& program, bool count_only, SearchSink& sink) {
   const LineMatcher pattern(program.Query, MatchOptions{});
-  const std::filesystem::path folders[] = {program.data_dir};
+  const std::filesystem::path folders[] = {program.DataDir};
   SearchSettings settings;
   settings.count_only = count_only;
   settings.piece_size = kScanBlockSize;

@@ -26,7 +26,7 @@ Picture LetterScreen(int background) {
   return p;
 }
 void ShowLetters(Harness& h) {
-  h.console.SetBackground(h.program.colours.BackgroundColour);
+  h.console.SetBackground(h.program.Colours.BackgroundColour);
   h.console.SetTextColour(3);
   for (int row = 1; row <= 24; ++row) {
     h.console.MoveCursor(1, row);
