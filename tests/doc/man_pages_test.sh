@@ -75,10 +75,11 @@ szotar-import|C.UTF-8|(ô ã ł ř) as their base
 szotar-import|C|(o a l r) as their base
 szotar-import|-|(o a l r) as their base
 CASES
-if command -v groff >/dev/null; then
+# nroff is how man runs groff for a terminal.
+if command -v nroff >/dev/null; then
   for page in szotar szotar-import; do
-    lint=$(groff -ww -t -man -mtty-char -Tascii -z "$doc_dir/$page.1" 2>&1)
-    [ -z "$lint" ] || fail "groff -ww -Tascii $page.1: $lint"
+    lint=$(nroff -ww -t -man -Tascii "$doc_dir/$page.1" 2>&1 >/dev/null)
+    [ -z "$lint" ] || fail "nroff -ww -Tascii $page.1: $lint"
   done
 fi
 
