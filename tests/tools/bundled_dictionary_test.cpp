@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "cli/hit_printer.h"
 #include "dictionary/dictionary.h"
 #include "dictionary/match_rule.h"
+#include "dictionary/search.h"
 #include "import/source_line.h"
 #include "support/cwi_text.h"
 #include "support/temp_dir.h"
@@ -207,16 +209,29 @@ bool Fits(const Example& example, const EntryParts& parts) {
   return false;
 }
 
+// The lines the search hands over, on the calling thread.
+class LineCollector final : public SearchSink {
+ public:
+  explicit LineCollector(std::vector<std::string>& lines) : lines_(lines) {}
+  ScanControl OnHit(const SearchHit& hit, PieceResult&) override {
+    lines_.emplace_back(hit.text);
+    return ScanControl::kContinue;
+  }
+  bool OnPiece(PieceResult&) override { return false; }
+
+ private:
+  std::vector<std::string>& lines_;
+};
+
 // Every line that the program lists for a query (UTF-8).
 const std::vector<std::string>& Hits(const std::string& query) {
   static std::map<std::string, std::vector<std::string>> cache;
   auto [place, fresh] = cache.try_emplace(query);
   if (fresh) {
-    const std::string cwi = Cwi(query.c_str());
-    ScanFiles(BuiltDirectory(), cwi, CapitaliseFirst(cwi), [&](std::string_view line) {
-      place->second.emplace_back(line);
-      return ScanControl::kContinue;
-    });
+    const LineMatcher pattern(Cwi(query.c_str()), MatchOptions{});
+    const std::filesystem::path folders[] = {BuiltDirectory()};
+    LineCollector collector(place->second);
+    EXPECT_FALSE(Search(folders, std::span(&pattern, 1), SearchSettings{}, collector).failure);
   }
   return place->second;
 }
