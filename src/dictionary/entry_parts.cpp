@@ -83,7 +83,8 @@ GermanParts ParseGerman(std::string_view german) {
                german.ends_with(')')) {
       // "Dir. (Direktor)": the bracket after a word is the long form.
       const std::size_t open = german.rfind(" (");
-      if (open != std::string_view::npos && open > 0 && german.find(')', open) == german.size() - 1) {
+      if (open != std::string_view::npos && open > 0 &&
+          german.find(')', open) == german.size() - 1) {
         parts.long_form = german.substr(open + 2, german.size() - open - 3);
         german = german.substr(0, open);
         stripped = true;

@@ -78,8 +78,8 @@ std::string_view SkipLabels(std::string_view text, Label&& label) {
     text = TrimBlanks(text);
     if (text.size() < 3 || text[0] != '/') return text;
     const std::size_t close = text.find("./", 1);
-    if (close == std::string_view::npos || text.substr(1, close).find_first_of(" /&") !=
-                                               std::string_view::npos)
+    if (close == std::string_view::npos ||
+        text.substr(1, close).find_first_of(" /&") != std::string_view::npos)
       return text;
     label(text.substr(1, close));
     text.remove_prefix(close + 2);
