@@ -10,7 +10,7 @@
 #endif
 
 #include "charset/charset.h"
-#include "cli/entry_fields.h"
+#include "dictionary/entry_fields.h"
 #include "dictionary/dictionary.h"
 #include "dictionary/entry_parts.h"
 

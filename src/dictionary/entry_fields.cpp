@@ -1,4 +1,4 @@
-#include "cli/entry_fields.h"
+#include "dictionary/entry_fields.h"
 
 #include <vector>
 
