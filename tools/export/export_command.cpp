@@ -12,6 +12,7 @@
 #include "export/line_writers.h"
 #include "export/output_folder.h"
 #include "export/stardict_writer.h"
+#include "import/exported_article.h"
 #include "options/option_parser.h"
 
 namespace szotar::exporter {
@@ -118,7 +119,7 @@ std::optional<Arguments> ParseArguments(const std::vector<std::string>& args, st
 
 const DatabaseInfo kGermanHungarian{
     "szotar-deu-hun", "szotar Deutsch-Ungarisch",
-    std::string("German-Hungarian dictionary of szotar (CC BY-SA 4.0), ") + kExportMark +
+    "German-Hungarian dictionary of szotar (CC BY-SA 4.0), " + std::string(import::kExportedStarDictMark) +
         ". Each line of an article is an entry: the German part, a TAB, the Hungarian part."};
 const DatabaseInfo kHungarianGerman{
     "szotar-hun-deu", "szotar magyar-német",
@@ -137,7 +138,7 @@ void Write(Format format, const std::vector<ExportEntry>& entries,
       WriteStarDict(folder, kHungarianGerman, hungarian);
       break;
     case Format::kDictd:
-      WriteDictd(folder, kGermanHungarian, url, {{"00-database-szotar-export", "1"}}, german);
+      WriteDictd(folder, kGermanHungarian, url, {{std::string(import::kExportedDictdHeader), "1"}}, german);
       WriteDictd(folder, kHungarianGerman, url, {}, hungarian);
       break;
     case Format::kTsv:

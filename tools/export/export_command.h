@@ -19,8 +19,4 @@ inline constexpr int kExported = 0, kFailed = 1, kUsage = 2;
 int RunExport(const std::vector<std::string>& args, const LocationEnvironment& environment,
               const std::filesystem::path& executable, std::ostream& out, std::ostream& err);
 
-// The line an export marks itself with: an import that finds it takes each
-// line of an article as one entry, exactly.
-inline constexpr const char* kExportMark = "written by szotar-export";
-
 }  // namespace szotar::exporter

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "import/dict_data.h"
+#include "import/exported_article.h"
 #include "import/plain_article.h"
 #include "import/source_formats.h"
 #include "import/source_reader.h"
@@ -58,6 +59,7 @@ void ReadDictdSource(const std::string& name, EntryIntake& intake) {
   DictData data(data_name);
 
   std::vector<ArticleRef> refs;
+  bool exported = false;
   LineReader lines(*index);
   std::string_view line;
   while (ReadingFile(index_name, [&] { return lines.Next(line); })) {
@@ -67,6 +69,7 @@ void ReadDictdSource(const std::string& name, EntryIntake& intake) {
     const auto second = first == std::string_view::npos ? first : line.find('\t', first + 1);
     const std::string_view word = line.substr(0, first);
     // The dictionary's own description, not an entry.
+    if (word == kExportedDictdHeader) exported = true;
     if (word.starts_with("00database") || word.starts_with("00-database")) continue;
     const auto offset = second == std::string_view::npos
                             ? std::nullopt
@@ -95,6 +98,10 @@ void ReadDictdSource(const std::string& name, EntryIntake& intake) {
     if (ref.length > kLongestSourceLine) {
       intake.Fault(ref.line, 0,
                    "an article of more than " + std::to_string(kLongestSourceLine) + " bytes");
+      continue;
+    }
+    if (exported) {
+      TakeExportedArticle(data.Read(ref.offset, ref.length), ref.line, intake);
       continue;
     }
     const PlainArticle article = ParsePlainArticle(data.Read(ref.offset, ref.length), {});

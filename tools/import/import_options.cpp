@@ -1,17 +1,20 @@
 #include "import/import_options.h"
 
 #include <array>
+#include <filesystem>
+#include <system_error>
 #include <utility>
 
 namespace szotar::import {
 namespace {
 
-constexpr std::array<std::pair<const char*, SourceFormat>, 5> kFormats = {{
+constexpr std::array<std::pair<const char*, SourceFormat>, 6> kFormats = {{
     {"text", SourceFormat::kText},
     {"tsv", SourceFormat::kTsv},
     {"dictd", SourceFormat::kDictd},
     {"stardict", SourceFormat::kStarDict},
     {"tei", SourceFormat::kTei},
+    {"szotar", SourceFormat::kSzotar},
 }};
 
 bool EndsWith(std::string_view text, std::string_view end) { return text.ends_with(end); }
@@ -30,7 +33,7 @@ std::optional<std::string> SetImportOption(std::string_view name,
         options.format = format;
         return std::string();
       }
-    return "unknown format '" + std::string(*value) + "' (text, tsv, dictd, stardict or tei)";
+    return "unknown format '" + std::string(*value) + "' (text, tsv, dictd, stardict, tei or szotar)";
   }
   bool* flag = name == "--transliterate"           ? &options.transliterate
                : name == "--skip-bad"              ? &options.skip_bad
@@ -45,6 +48,8 @@ std::optional<std::string> SetImportOption(std::string_view name,
 
 SourceFormat FormatOf(const std::string& source, SourceFormat chosen) {
   if (chosen != SourceFormat::kByName) return chosen;
+  std::error_code ec;
+  if (std::filesystem::is_directory(source, ec)) return SourceFormat::kSzotar;
   std::string_view name = source;
   if (EndsWith(name, ".gz") || EndsWith(name, ".dz")) name.remove_suffix(3);
   if (EndsWith(name, ".tsv") || EndsWith(name, ".tab")) return SourceFormat::kTsv;
@@ -61,8 +66,8 @@ const char* FormatName(SourceFormat format) {
 }
 
 const char* ImportOptionsHelp() {
-  return "  --format FORMAT   read every source as FORMAT: text, tsv, dictd, stardict or\n"
-         "                    tei (default: by the file's name, see below)\n"
+  return "  --format FORMAT   read every source as FORMAT: text, tsv, dictd, stardict,\n"
+         "                    tei or szotar (default: by the file's name, see below)\n"
          "  --transliterate   write a character that CWI-2 lacks in the nearest form it\n"
          "                    has: \xE2\x80\x9E\xE2\x80\x9C \xE2\x80\x99 as \" ', "
          "\xE2\x80\x93 \xE2\x80\x94 as -, \xE2\x80\xA6 as ..., other blanks as a blank,\n"

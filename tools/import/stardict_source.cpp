@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "import/dict_data.h"
+#include "import/exported_article.h"
 #include "import/plain_article.h"
 #include "import/source_formats.h"
 #include "import/source_reader.h"
@@ -24,7 +25,8 @@ namespace {
 
 struct Ifo {
   bool wide_offsets = false;
-  std::string types;  // sametypesequence
+  std::string types;     // sametypesequence
+  bool exported = false;  // written by szotar-export
 };
 
 struct IdxEntry {
@@ -63,6 +65,9 @@ Ifo ReadIfo(const std::string& path) {
     if (line.ends_with('\r')) line.remove_suffix(1);
     if (line == "idxoffsetbits=64") ifo.wide_offsets = true;
     if (line.starts_with("sametypesequence=")) ifo.types = line.substr(17);
+    if (line.starts_with("description=") &&
+        line.find(kExportedStarDictMark) != std::string_view::npos)
+      ifo.exported = true;
   }
   return ifo;
 }
@@ -156,6 +161,7 @@ void ReadStarDictSource(const std::string& name, EntryIntake& intake) {
       return;
     }
     const std::string text = ArticleText(data.Read(entry.offset, entry.size), ifo.types);
+    if (ifo.exported) return TakeExportedArticle(text, place, intake);
     intake.TakeArticle(ParsePlainArticle(text, word).WithMarks(), place);
   };
   for (std::size_t at = 0; at < idx.size();) {
@@ -171,7 +177,8 @@ void ReadStarDictSource(const std::string& name, EntryIntake& intake) {
     take(word, entry, static_cast<int>(entries.size()));
     at = end + 1 + number_size + 4;
   }
-  if (!Exists(base + ".syn")) return;
+  // An export's further forms lead to the articles already taken.
+  if (ifo.exported || !Exists(base + ".syn")) return;
   const std::string syn = ReadAll(base + ".syn");
   int number = 0;
   for (std::size_t at = 0; at < syn.size();) {
