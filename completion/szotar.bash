@@ -21,10 +21,10 @@ _szotar_complete() {
   case $1 in
     szotar-import | */szotar-import)
       formats='text tsv dictd stardict tei'
-      options='--root= --format= --transliterate --skip-bad --add --quiet --help --version'
+      options='--root= --format= --transliterate --skip-bad --add --allow-empty --no-wait --undo --quiet --help --version'
       ;;
     *)
-      options='--lookup= --count= --color= --root= --no-animation --ignore-case --ignore-accents --word --rank --max= --threads= --format= --help --version'
+      options='--lookup= --count= --color= --root= --no-animation --no-config --ignore-case --ignore-accents --word --rank --max= --threads= --format= --help --version'
       formats='text tsv json'
       ;;
   esac
@@ -43,7 +43,7 @@ _szotar_complete() {
       mapfile -t COMPREPLY < <(compgen -W "$formats" -- "$cur")
       return
       ;;
-    --lookup | --count)
+    --lookup | --count | -l | -c)
       return
       ;;
   esac

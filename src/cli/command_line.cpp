@@ -4,8 +4,10 @@
 #include <cstring>
 #include <string_view>
 
+#include "charset/printable.h"
 #include "cli/lookup_options.h"
 #include "options/option_parser.h"
+#include "options/options_file.h"
 
 namespace szotar {
 
@@ -56,8 +58,8 @@ std::vector<OptionEntry> Options(CommandLine& line) {
          line.root = dir;
          return std::nullopt;
        }},
-      {"lookup", 0, Value::kRequired, mode(CommandLine::Mode::kLookup, "lookup")},
-      {"count", 0, Value::kRequired, mode(CommandLine::Mode::kCount, "count")},
+      {"lookup", 'l', Value::kRequired, mode(CommandLine::Mode::kLookup, "lookup")},
+      {"count", 'c', Value::kRequired, mode(CommandLine::Mode::kCount, "count")},
       {"color", 0, Value::kOptional,
        [&line](const char* name) -> Taken {
          const auto choice = ColourChoiceNamed(name);
@@ -71,9 +73,69 @@ std::vector<OptionEntry> Options(CommandLine& line) {
          line.animation = false;
          return std::nullopt;
        }},
+      {"no-config", 0, Value::kNone,
+       [&line](const char*) -> Taken {
+         line.read_config = false;
+         return std::nullopt;
+       }},
   };
   options.insert(options.end(), std::begin(own), std::end(own));
   return options;
+}
+
+// Takes the options file's lines into `line`; false with *error at a wrong one.
+bool TakeOptionsFile(const std::filesystem::path& path, CommandLine& line, std::string* error) {
+  std::string problem;
+  const auto lines = ReadOptionsFile(path, &problem);
+  if (!lines) {
+    *error = UsageError(kProgram, problem);
+    return false;
+  }
+  const std::vector<OptionEntry> options = Options(line);
+  for (const OptionsFileLine& option : *lines) {
+    const std::string where = Printable(path.string()) + ":" + std::to_string(option.number) + ": ";
+    std::string refused;
+    const auto parsed = ParseOptions(kProgram, option.args, options, &refused);
+    if (!parsed) {
+      // "szotar: MESSAGE\n..." with the file's place before the message.
+      refused.insert(kProgram.size() + 2, where);
+      *error = refused;
+      return false;
+    }
+    if (!parsed->operands.empty() || line.mode != CommandLine::Mode::kInteractive ||
+        !line.read_config) {
+      *error = UsageError(
+          kProgram, where + Quoted(option.args.front()) + " is not an option for the options file");
+      return false;
+    }
+  }
+  // The file holds defaults: those the mode does not use are no mistake.
+  line.lookup.given = false;
+  return true;
+}
+
+std::optional<CommandLine> ParseInto(CommandLine& line, const std::vector<std::string>& args,
+                                     std::string* error) {
+  const std::vector<OptionEntry> options = Options(line);
+  const auto parsed = ParseOptions(kProgram, args, options, error);
+  if (!parsed) return std::nullopt;
+  if (!parsed->operands.empty()) {
+    // Words on their own are a look-up of them all as one text: a learner
+    // who types "szotar guten Morgen" means the phrase.
+    if (line.mode != CommandLine::Mode::kInteractive) {
+      *error = UsageError(kProgram, "unexpected argument " + Quoted(parsed->operands.front()));
+      return std::nullopt;
+    }
+    line.mode = CommandLine::Mode::kLookup;
+    line.text = parsed->operands.front();
+    for (std::size_t i = 1; i < parsed->operands.size(); ++i)
+      line.text += ' ' + parsed->operands[i];
+  }
+  if (line.lookup.given && line.mode == CommandLine::Mode::kInteractive) {
+    *error = UsageError(kProgram, "the look-up options go with --lookup or --count");
+    return std::nullopt;
+  }
+  return line;
 }
 
 }  // namespace
@@ -81,18 +143,21 @@ std::vector<OptionEntry> Options(CommandLine& line) {
 std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args,
                                             std::string* error) {
   CommandLine line;
-  const std::vector<OptionEntry> options = Options(line);
-  const auto parsed = ParseOptions(kProgram, args, options, error);
-  if (!parsed) return std::nullopt;
-  if (!parsed->operands.empty()) {
-    *error = UsageError(kProgram, "unexpected argument " + Quoted(parsed->operands.front()));
-    return std::nullopt;
-  }
-  if (line.lookup.given && line.mode == CommandLine::Mode::kInteractive) {
-    *error = UsageError(kProgram, "the look-up options go with --lookup or --count");
-    return std::nullopt;
-  }
-  return line;
+  return ParseInto(line, args, error);
+}
+
+std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args,
+                                            const std::optional<std::filesystem::path>& config,
+                                            std::string* error) {
+  // The command line alone first: whether it wants the file at all, and
+  // its own mistakes reported as its own.
+  const auto alone = ParseCommandLine(args, error);
+  if (!alone || !config || !alone->read_config || alone->mode == CommandLine::Mode::kHelp ||
+      alone->mode == CommandLine::Mode::kVersion)
+    return alone;
+  CommandLine line;
+  if (!TakeOptionsFile(*config, line, error)) return std::nullopt;
+  return ParseInto(line, args, error);
 }
 
 bool UseColour(ColourChoice choice, bool stdout_is_terminal, const char* no_color,
@@ -112,6 +177,7 @@ bool UseColour(ColourChoice choice, bool stdout_is_terminal, const char* no_colo
 
 std::string UsageText() {
   return "Usage: szotar [OPTION]...\n"
+         "       szotar [OPTION]... WORD...\n"
          "       szotar [OPTION]... --lookup TEXT\n"
          "       szotar [OPTION]... --count TEXT\n"
          "\n"
@@ -119,10 +185,12 @@ std::string UsageText() {
          "Type a word, part of a word, an expression or a valency pattern; every\n"
          "dictionary line that contains it is listed. Type HELP for the help pages,\n"
          "an empty line for the colour settings. To leave, search for something,\n"
-         "then answer N and I.\n"
+         "then answer N and I. The screens need 80x25: a smaller terminal is asked\n"
+         "to grow, else a notice shows, which q or Esc leaves.\n"
          "\n"
-         "  --lookup=TEXT     print every dictionary line containing TEXT (UTF-8)\n"
-         "  --count=TEXT      print the number of such lines\n"
+         "  WORD...           the same as --lookup with the words joined by blanks\n"
+         "  -l, --lookup=TEXT print every dictionary line containing TEXT (UTF-8)\n"
+         "  -c, --count=TEXT  print the number of such lines\n"
          "  --color[=WHEN]    mark the match in --lookup's lines: auto (the default;\n"
          "                    only on a terminal, without NO_COLOR, TERM not dumb),\n"
          "                    always or never; a bare --color is auto\n"
@@ -130,6 +198,7 @@ std::string UsageText() {
          "                    (also $SZOTAR_ROOT)\n"
          "  --no-animation    the screens without their pauses: the title at once,\n"
          "                    curtains, scrolling, the list and the farewell at once\n"
+         "  --no-config       do not read the options file\n"
          "  -h, --help        show this help and end\n"
          "  -V, --version     show the version and end\n"
          "\n" +
@@ -139,12 +208,15 @@ std::string UsageText() {
          "${XDG_DATA_HOME:-~/.local/share}/szotar/nemet/ (szotar-import writes it),\n"
          "when it is there, else the installed one, <prefix>/share/szotar/nemet/,\n"
          "whose colour settings are kept in ${XDG_CONFIG_HOME:-~/.config}/szotar/.\n"
+         "Options you want every time go in ${XDG_CONFIG_HOME:-~/.config}/szotar/options,\n"
+         "one a line (# starts a comment), read before the command line.\n"
          "\n"
          "Exit status: 0 after the farewell (or when --lookup/--count found something),\n"
-         "1 when nothing was found or no terminal is available, 2 for a wrong command\n"
-         "line or a TEXT that cannot be searched, the DOS error number after a file\n"
-         "failure (101 also when standard output cannot be written), 255 after\n"
-         "Ctrl-C at start-up. See szotar(1).\n";
+         "1 when nothing was found, no terminal is available or q/Esc left the notice\n"
+         "of a terminal smaller than 80x25, 2 for a wrong command line or options file\n"
+         "or a TEXT that cannot be searched, the DOS error number after a file failure\n"
+         "(101 also when standard output cannot be written), 255 after Ctrl-C at\n"
+         "start-up. See szotar(1).\n";
 }
 
 std::string VersionText() { return std::string("szotar ") + SZOTAR_VERSION + "\n"; }

@@ -8,12 +8,12 @@
 #include <string>
 
 #include "charset/charset.h"
+#include "charset/printable.h"
 #include "cli/hit_printer.h"
 #include "cli/output_sink.h"
 #include "cli/standard_output.h"
 #include "dictionary/match_rule.h"
 #include "files/file_error.h"
-#include "files/printable.h"
 
 namespace szotar {
 

@@ -59,8 +59,10 @@ int main(int argc, char** argv) {
   std::signal(SIGXFSZ, SIG_IGN);
   using szotar::CommandLine;
   std::string error;
-  const auto command_line =
-      szotar::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc), &error);
+  const auto command_line = szotar::ParseCommandLine(
+      std::vector<std::string>(argv + 1, argv + argc),
+      szotar::OptionsFilePath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"), "szotar"),
+      &error);
   if (!command_line) {
     std::fputs(error.c_str(), stderr);
     return 2;

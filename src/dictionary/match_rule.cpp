@@ -2,34 +2,14 @@
 
 #include <cstdint>
 
+#include "charset/letters.h"
 #include "dictionary/dictionary.h"
+#include "dictionary/vector_fold.h"
 #include "files/text_file.h"
 
 namespace szotar {
 
-namespace fold_detail {
-bool HaveAvx2();
-void FoldAvx2(const unsigned char* table, bool ascii_capitals, unsigned char sharp_s_to,
-              const char* in, std::size_t n, char* out);
-}  // namespace fold_detail
-
 namespace {
-
-constexpr unsigned char kSharpS = 225;  // ß
-
-// Capital and small forms of the letters that have both.
-constexpr unsigned char kCasePairs[][2] = {
-    {142, 132}, {143, 160}, {144, 130}, {141, 161}, {149, 162}, {153, 148}, {167, 147},
-    {151, 163}, {154, 129}, {152, 150}, {128, 135}, {146, 145}, {165, 164},
-};
-// Accented letters and their base letters.
-constexpr unsigned char kAccented[][2] = {
-    {160, 'a'}, {132, 'a'}, {131, 'a'}, {133, 'a'}, {134, 'a'},     {143, 'A'}, {142, 'A'},
-    {130, 'e'}, {136, 'e'}, {137, 'e'}, {138, 'e'}, {144, 'E'},     {161, 'i'}, {139, 'i'},
-    {140, 'i'}, {141, 'I'}, {162, 'o'}, {148, 'o'}, {147, 'o'},     {149, 'O'}, {153, 'O'},
-    {167, 'O'}, {163, 'u'}, {129, 'u'}, {150, 'u'}, {151, 'U'},     {154, 'U'}, {152, 'U'},
-    {135, 'c'}, {128, 'C'}, {164, 'n'}, {165, 'N'}, {kSharpS, 's'},
-};
 
 // Folded text, ß written as ss when accents are ignored, with the position
 // in the original of each folded character. Enough room for 255 characters.
@@ -47,7 +27,7 @@ void FoldInto(std::string_view in, const ByteFold& fold, bool sharp_s_as_ss, Fol
     const auto c = static_cast<unsigned char>(in[i]);
     out.text[k] = static_cast<char>(fold(c));
     out.origin[k++] = static_cast<std::uint8_t>(i);
-    if (c == kSharpS && sharp_s_as_ss) {
+    if (c == kCwiSharpS && sharp_s_as_ss) {
       out.text[k] = 's';
       out.origin[k++] = static_cast<std::uint8_t>(i);
     }
@@ -70,37 +50,35 @@ std::size_t FindNeedle(std::string_view text, std::string_view needle, bool whol
 
 }  // namespace
 
-bool IsWordLetter(unsigned char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= 128 && c <= 154) ||
-         (c >= 160 && c <= 165) || c == 167 || c == kSharpS;
-}
+bool IsWordLetter(unsigned char c) { return kCwiLetters[c].letter; }
 
 ByteFold::ByteFold(const MatchOptions& options) {
-  for (int c = 0; c < 256; ++c) table_[c] = static_cast<unsigned char>(c);
-  if (options.ignore_accents)
-    for (const auto& [accented, base] : kAccented) table_[accented] = base;
-  if (options.ignore_case) {
-    for (int c = 0; c < 256; ++c) {
-      unsigned char& to = table_[c];
-      if (to >= 'A' && to <= 'Z') to = static_cast<unsigned char>(to + 32);
-      for (const auto& [capital, small] : kCasePairs)
-        if (to == capital) to = small;
-    }
+  for (int c = 0; c < 256; ++c) {
+    const CwiLetter& letter = kCwiLetters[c];
+    auto to = static_cast<unsigned char>(c);
+    // An accented letter is its one base letter, ß is s (FoldInto writes the
+    // second s); æ, a letter of its own rather than an accented a, stays.
+    if (options.ignore_accents && letter.letter && (letter.base.size() == 1 || c == kCwiSharpS))
+      to = static_cast<unsigned char>(letter.base[0]);
+    if (options.ignore_case && kCwiLetters[to].capital) to = kCwiLetters[to].partner;
+    table_[c] = to;
   }
   for (int c = 0; c < 256; ++c) identity_ = identity_ && table_[c] == c;
-  // The vector loop changes A-Z (all or none), 128-175 and ß, nothing else.
+  // The vector loop changes A-Z (all or none), its rows of codes and ß,
+  // nothing else.
   vector_fold_ = fold_detail::HaveAvx2();
   for (int c = 0; c < 256; ++c) {
     const bool capital = c >= 'A' && c <= 'Z';
-    const bool expected = capital ? table_[c] == (options.ignore_case ? c + 32 : c)
-                                  : (c >= 128 && c < 176) || c == kSharpS || table_[c] == c;
+    const bool expected = capital
+                              ? table_[c] == (options.ignore_case ? c + 32 : c)
+                              : fold_detail::InVectorRows(c) || c == kCwiSharpS || table_[c] == c;
     vector_fold_ = vector_fold_ && expected;
   }
 }
 
 void ByteFold::Apply(const char* in, std::size_t n, char* out) const {
   if (vector_fold_)
-    return fold_detail::FoldAvx2(table_.data(), table_['A'] != 'A', table_[kSharpS], in, n, out);
+    return fold_detail::FoldAvx2(table_.data(), table_['A'] != 'A', table_[kCwiSharpS], in, n, out);
   const auto* from = reinterpret_cast<const unsigned char*>(in);
   auto* to = reinterpret_cast<unsigned char*>(out);
   for (std::size_t i = 0; i < n; ++i) to[i] = table_[from[i]];

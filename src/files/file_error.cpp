@@ -5,7 +5,7 @@
 #include <cstring>
 #include <system_error>
 
-#include "files/printable.h"
+#include "charset/printable.h"
 
 namespace szotar {
 

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "files/printable.h"
+#include "charset/printable.h"
 
 namespace szotar {
 

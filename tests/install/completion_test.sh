@@ -48,7 +48,8 @@ for with in "${helpers[@]}"; do
       fail "helpers $with: '${line[*]}': got '$got', want '$want'"
   done <<'CASES'
 szotar;--lo|--lookup=
-szotar;--no|--no-animation
+szotar;--no|--no-animation;--no-config
+szotar;--no-a|--no-animation
 szotar;--color=|always;auto;never
 szotar;--color=al|always
 szotar;--root;dict-|dict-a;dict-b
@@ -58,6 +59,9 @@ szotar;--color;=;al|always
 szotar;--color;=|always;auto;never
 szotar-import;--format;=;st|stardict
 szotar;--lookup;|
+szotar;-l;|
+szotar;-c;Ha|
+szotar;Ha|
 szotar-import;--v|--version
 szotar-import;--l|
 szotar-import;wo|words.txt

@@ -34,6 +34,8 @@ for library in libc6 libstdc++6 libgcc-s1; do
   case ", $depends" in *", $library "*) echo "ok: depends on $library" ;;
   *) fail "Depends '$depends' lacks $library" ;; esac
 done
+check "recommends the stemmer's dictionaries" "hunspell-hu, hunspell-de-de" \
+  "$(dpkg-deb -f "$deb" Recommends)"
 check "section" text "$(dpkg-deb -f "$deb" Section)"
 files=$(dpkg-deb -c "$deb" | awk '{print $6}')
 for file in ./usr/bin/szotar ./usr/bin/szotar-import \

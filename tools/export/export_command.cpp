@@ -119,7 +119,8 @@ std::optional<Arguments> ParseArguments(const std::vector<std::string>& args, st
 
 const DatabaseInfo kGermanHungarian{
     "szotar-deu-hun", "szotar Deutsch-Ungarisch",
-    "German-Hungarian dictionary of szotar (CC BY-SA 4.0), " + std::string(import::kExportedStarDictMark) +
+    "German-Hungarian dictionary of szotar (CC BY-SA 4.0), " +
+        std::string(import::kExportedStarDictMark) +
         ". Each line of an article is an entry: the German part, a TAB, the Hungarian part."};
 const DatabaseInfo kHungarianGerman{
     "szotar-hun-deu", "szotar magyar-német",
@@ -138,7 +139,8 @@ void Write(Format format, const std::vector<ExportEntry>& entries,
       WriteStarDict(folder, kHungarianGerman, hungarian);
       break;
     case Format::kDictd:
-      WriteDictd(folder, kGermanHungarian, url, {{std::string(import::kExportedDictdHeader), "1"}}, german);
+      WriteDictd(folder, kGermanHungarian, url, {{std::string(import::kExportedDictdHeader), "1"}},
+                 german);
       WriteDictd(folder, kHungarianGerman, url, {}, hungarian);
       break;
     case Format::kTsv:

@@ -2,7 +2,7 @@
 
 namespace szotar::import {
 
-void TakeExportedArticle(std::string_view text, int line, EntryIntake& intake) {
+void TakeExportedArticle(std::string_view text, LineNumber line, EntryIntake& intake) {
   while (!text.empty()) {
     const std::size_t end = text.find('\n');
     const std::string_view entry = text.substr(0, end);

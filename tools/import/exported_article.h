@@ -18,6 +18,6 @@ inline constexpr std::string_view kExportedStarDictMark = "written by szotar-exp
 
 // Takes each line of the article as one entry of the text format; `line`
 // names the article in messages.
-void TakeExportedArticle(std::string_view text, int line, EntryIntake& intake);
+void TakeExportedArticle(std::string_view text, LineNumber line, EntryIntake& intake);
 
 }  // namespace szotar::import

@@ -5,81 +5,31 @@
 #include <cstdint>
 
 #include "charset/charset.h"
+#include "charset/letters.h"
 
 namespace szotar::import {
 namespace {
 
 constexpr char32_t kWordBreak = 1;  // sorts before every digit and letter
 
-// The sorting form of one character: its base letters in lower case, or
-// nothing for a character that only separates words.
+// The sorting form of one character: its base letters (in their case), or
+// nothing for a character that only separates words. Digits sort too.
 struct Folded {
-  std::u32string_view base;
+  std::string_view base;
   bool capital = false;
 };
 
-Folded Fold(char32_t c) {
-  static constexpr char32_t kLetters[] = U"abcdefghijklmnopqrstuvwxyz0123456789";
-  if (c >= U'a' && c <= U'z') return {{&kLetters[c - U'a'], 1}, false};
-  if (c >= U'A' && c <= U'Z') return {{&kLetters[c - U'A'], 1}, true};
-  if (c >= U'0' && c <= U'9') return {{&kLetters[26 + (c - U'0')], 1}, false};
-  switch (c) {
-    // German letters, then the other accented Latin letters of CWI-2.
-    case U'ä':
-    case U'á':
-    case U'à':
-    case U'â':
-    case U'å':
-      return {U"a", false};
-    case U'Ä':
-    case U'Á':
-      return {U"a", true};
-    case U'ö':
-    case U'ó':
-    case U'ő':
-      return {U"o", false};
-    case U'Ö':
-    case U'Ó':
-    case U'Ő':
-      return {U"o", true};
-    case U'ü':
-    case U'ú':
-    case U'ű':
-      return {U"u", false};
-    case U'Ü':
-    case U'Ú':
-    case U'Ű':
-      return {U"u", true};
-    case U'ß':
-      return {U"ss", false};
-    case U'é':
-    case U'è':
-    case U'ê':
-    case U'ë':
-      return {U"e", false};
-    case U'É':
-      return {U"e", true};
-    case U'í':
-    case U'ï':
-    case U'î':
-      return {U"i", false};
-    case U'Í':
-      return {U"i", true};
-    case U'ç':
-      return {U"c", false};
-    case U'Ç':
-      return {U"c", true};
-    case U'ñ':
-      return {U"n", false};
-    case U'Ñ':
-      return {U"n", true};
-    case U'æ':
-      return {U"ae", false};
-    case U'Æ':
-      return {U"ae", true};
-    default:
-      return {};
-  }
+// `code`: a CWI-2 code, or -1 for a character outside the set.
+Folded Fold(int code) {
+  static constexpr std::string_view kDigits = "0123456789";
+  if (code >= '0' && code <= '9') return {kDigits.substr(code - '0', 1), false};
+  if (code < 0 || !kCwiLetters[code].letter) return {};
+  return {kCwiLetters[code].base, kCwiLetters[code].capital};
+}
+
+char32_t Small(char base_letter) {
+  return static_cast<char32_t>(base_letter >= 'A' && base_letter <= 'Z' ? base_letter + 32
+                                                                        : base_letter);
 }
 
 // 1 + the place of `c` among the code points of CWI-2's codes 128-255 in
@@ -104,7 +54,7 @@ void AppendCompactSortKey(std::string_view german_cwi, std::string& key) {
   bool pending_break = false;
   for (const char byte : german_cwi) {
     const char32_t c = CodePoint(byte);
-    const Folded folded = Fold(c);
+    const Folded folded = Fold(static_cast<unsigned char>(byte));
     if (folded.base.empty()) {
       pending_break = !letters.empty();
       continue;
@@ -115,8 +65,8 @@ void AppendCompactSortKey(std::string_view german_cwi, std::string& key) {
       cases += '\0';
       pending_break = false;
     }
-    for (const char32_t letter : folded.base) {
-      letters += static_cast<char>(letter);
+    for (const char letter : folded.base) {
+      letters += static_cast<char>(Small(letter));
       accents += static_cast<char>(c < 0x80 ? 0 : AccentRank(c));
       cases += folded.capital ? '\1' : '\0';
     }
@@ -148,7 +98,7 @@ GermanSortKey MakeGermanSortKey(std::string_view german_utf8) {
   std::size_t pos = 0;
   while (pos < german_utf8.size()) {
     const char32_t c = DecodeUtf8(german_utf8, pos);
-    const Folded folded = Fold(c);
+    const Folded folded = Fold(CwiFromUnicode(c));
     if (folded.base.empty()) {
       pending_break = !key.letters.empty();
       continue;
@@ -160,8 +110,8 @@ GermanSortKey MakeGermanSortKey(std::string_view german_utf8) {
       pending_break = false;
     }
     const bool plain = c < 0x80;
-    for (const char32_t letter : folded.base) {
-      key.letters += letter;
+    for (const char letter : folded.base) {
+      key.letters += Small(letter);
       key.accents += plain ? char32_t{0} : c;
       key.cases += folded.capital ? char32_t{1} : char32_t{0};
     }

@@ -5,6 +5,8 @@
 #include <system_error>
 #include <utility>
 
+#include "charset/printable.h"
+
 namespace szotar::import {
 namespace {
 
@@ -33,12 +35,15 @@ std::optional<std::string> SetImportOption(std::string_view name,
         options.format = format;
         return std::string();
       }
-    return "unknown format '" + std::string(*value) + "' (text, tsv, dictd, stardict, tei or szotar)";
+    return "unknown format '" + Printable(Excerpt(*value)) +
+           "' (text, tsv, dictd, stardict, tei or szotar)";
   }
   bool* flag = name == "--transliterate"           ? &options.transliterate
                : name == "--skip-bad"              ? &options.skip_bad
                : name == "--quiet" || name == "-q" ? &options.quiet
                : name == "--add"                   ? &options.add
+               : name == "--allow-empty"           ? &options.allow_empty
+               : name == "--no-wait"               ? &options.no_wait
                                                    : nullptr;
   if (flag == nullptr) return std::nullopt;
   if (value) return std::string(name) + " takes no value";
@@ -68,18 +73,17 @@ const char* FormatName(SourceFormat format) {
 const char* ImportOptionsHelp() {
   return "  --format FORMAT   read every source as FORMAT: text, tsv, dictd, stardict,\n"
          "                    tei or szotar (default: by the file's name, see below)\n"
-         "  --transliterate   write a character that CWI-2 lacks in the nearest form it\n"
-         "                    has: \xE2\x80\x9E\xE2\x80\x9C \xE2\x80\x99 as \" ', "
-         "\xE2\x80\x93 \xE2\x80\x94 as -, \xE2\x80\xA6 as ..., other blanks as a blank,\n"
-         "                    \xE2\x82\xAC as EUR, \xC3\xB4 \xC3\xA3 \xC5\x82 \xC5\x99 as o a l r, "
-         "\xC2\xB3 \xE2\x82\x82 as 3 2;\n"
-         "                    the controls U+0080-U+009F as the Windows-1252\n"
-         "                    characters of their bytes (U+0085 as ..., U+0096 as -)\n"
-         "  --skip-bad        leave out the lines that cannot be written (a character\n"
-         "                    without a form, a line over 255 characters), count them,\n"
-         "                    and write the rest (exit status 3)\n"
+         "  --transliterate   write a character that CWI-2 lacks in its nearest form\n"
+         "                    (\xE2\x80\x9E as \", \xE2\x80\x93 as -, \xE2\x82\xAC as EUR, "
+         "\xC3\xB4 as o), not refusing its line\n"
+         "  --skip-bad        leave out the lines that cannot be written, and write the\n"
+         "                    rest (exit status 3)\n"
          "  --add             add the entries to the dictionary already in DIR instead\n"
          "                    of replacing it\n"
+         "  --allow-empty     write the dictionary even when the sources hold no entry\n"
+         "                    (without it such an import is refused)\n"
+         "  --no-wait         end at once (status 1) when another import into DIR is\n"
+         "                    running, instead of waiting for it\n"
          "  -q, --quiet       show only errors\n";
 }
 

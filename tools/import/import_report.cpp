@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <ostream>
 
-#include "files/printable.h"
+#include "charset/printable.h"
 
 namespace szotar::import {
 namespace {

@@ -1,0 +1,145 @@
+#include "dictionary/nearest_words.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <tuple>
+
+#include "dictionary/dictionary.h"
+#include "dictionary/entry_parts.h"
+#include "files/text_file.h"
+
+namespace szotar {
+
+namespace {
+
+// How many candidates are held at most: far more than are shown, so that
+// the line counts of the ones shown are right in any dictionary of words.
+constexpr std::size_t kHeld = 512;
+
+}  // namespace
+
+int EditDistance(std::string_view a, std::string_view b, int limit) {
+  const int n = static_cast<int>(a.size()), m = static_cast<int>(b.size());
+  if (std::abs(n - m) > limit) return limit + 1;
+  // Three rows of the optimal string alignment table.
+  std::vector<int> before(m + 1), previous(m + 1), row(m + 1);
+  for (int j = 0; j <= m; ++j) previous[j] = j;
+  for (int i = 1; i <= n; ++i) {
+    row[0] = i;
+    int smallest = row[0];
+    for (int j = 1; j <= m; ++j) {
+      const int cost = a[i - 1] == b[j - 1] ? 0 : 1;
+      int best = std::min({previous[j] + 1, row[j - 1] + 1, previous[j - 1] + cost});
+      if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1])
+        best = std::min(best, before[j - 2] + 1);
+      row[j] = best;
+      smallest = std::min(smallest, best);
+    }
+    if (smallest > limit) return limit + 1;
+    std::swap(before, previous);
+    std::swap(previous, row);
+  }
+  return std::min(previous[m], limit + 1);
+}
+
+bool IsSlip(std::string_view a, std::string_view b, int edits) {
+  if (edits == 0) return a == b;
+  const auto next = [&](std::string_view changed) { return IsSlip(changed, b, edits - 1); };
+  std::string changed;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (i + 1 < a.size() && a[i] != a[i + 1]) {  // a swapped pair
+      changed = a;
+      std::swap(changed[i], changed[i + 1]);
+      if (next(changed)) return true;
+    }
+    changed = a;  // a letter doubled
+    changed.insert(i, 1, a[i]);
+    if (next(changed)) return true;
+    if (i + 1 < a.size() && a[i] == a[i + 1]) {  // a double letter made single
+      changed = a;
+      changed.erase(i, 1);
+      if (next(changed)) return true;
+    }
+  }
+  return false;
+}
+
+NearestWords::NearestWords(std::string_view query, const MatchOptions& options, std::size_t wanted)
+    : fold_(options), folds_(!fold_.Identity()), wanted_(wanted) {
+  query_ = Normal(query);
+  for (const char c : query_) {
+    auto& count = query_letters_[static_cast<unsigned char>(c)];
+    if (count < 255) ++count;
+  }
+}
+
+std::string NearestWords::Normal(std::string_view word) const {
+  std::string normal(word);
+  if (folds_) fold_.Apply(word.data(), word.size(), normal.data());
+  return CapitaliseFirst(normal);
+}
+
+void NearestWords::OfferLine(std::string_view line) {
+  const EntryParts parts = SplitEntry(line.substr(0, kMaxLineLength));
+  Offer(Headword(parts.german));
+  AnyMeaning(parts.hungarian, [this](std::string_view meaning) {
+    Offer(meaning);
+    return false;
+  });
+}
+
+void NearestWords::Offer(std::string_view word) {
+  const std::size_t n = query_.size();
+  if (word.size() + bound_ < n || word.size() > n + bound_ || word.empty()) return;
+  // Each edit brings at most one letter the query lacks: a cheap test that
+  // turns most words away before the table is built.
+  std::array<std::uint8_t, 256> left = query_letters_;
+  int foreign = 0;
+  const std::string normal = Normal(word);
+  for (const char c : normal) {
+    auto& count = left[static_cast<unsigned char>(c)];
+    if (count > 0)
+      --count;
+    else if (++foreign > bound_)
+      return;
+  }
+  if (auto found = candidates_.find(normal); found != candidates_.end()) {
+    ++found->second.lines;
+    return;
+  }
+  const int distance = EditDistance(query_, normal, bound_);
+  if (distance == 0 || distance > bound_) return;
+  if (distance < bound_) {  // nothing farther can be among the best any more
+    bound_ = distance;
+    std::erase_if(candidates_, [&](const auto& entry) { return entry.second.distance > bound_; });
+  }
+  candidates_.emplace(normal,
+                      Candidate{distance, IsSlip(query_, normal, distance),
+                                !normal.empty() && normal[0] == query_[0], 1, std::string(word)});
+  if (candidates_.size() > kHeld) {
+    auto worst = candidates_.begin();
+    for (auto it = candidates_.begin(); it != candidates_.end(); ++it)
+      if (Better(worst->first, it->first)) worst = it;
+    candidates_.erase(worst);
+  }
+}
+
+bool NearestWords::Better(const std::string& a, const std::string& b) const {
+  const Candidate& x = candidates_.at(a);
+  const Candidate& y = candidates_.at(b);
+  return std::tuple(x.distance, !x.slip, !x.same_first, -x.lines, std::string_view(a)) <
+         std::tuple(y.distance, !y.slip, !y.same_first, -y.lines, std::string_view(b));
+}
+
+std::vector<std::string> NearestWords::Best() const {
+  std::vector<std::string> words;
+  for (const auto& entry : candidates_) words.push_back(entry.first);
+  std::sort(words.begin(), words.end(),
+            [this](const std::string& a, const std::string& b) { return Better(a, b); });
+  if (words.size() > wanted_) words.resize(wanted_);
+  for (std::string& word : words) word = candidates_.at(word).shown;
+  return words;
+}
+
+}  // namespace szotar

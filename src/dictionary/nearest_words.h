@@ -1,0 +1,67 @@
+// The dictionary's words nearest to a query that found nothing: German
+// headwords and Hungarian meanings within two edits (Damerau: a swapped
+// pair of letters is one edit), met one line at a time, keeping only the
+// best few, so that memory stays small at any dictionary size.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "dictionary/match_rule.h"
+
+namespace szotar {
+
+// Edits from `a` to `b` (insert, delete, replace, swap of neighbours),
+// or `limit` + 1 when there are more than `limit`.
+int EditDistance(std::string_view a, std::string_view b, int limit);
+
+// Whether `b` is `a` with only swapped neighbours and doubled or undoubled
+// letters, `edits` of them: the typist's slips, tried before other edits.
+bool IsSlip(std::string_view a, std::string_view b, int edits);
+
+class NearestWords {
+ public:
+  // `query`: CWI-2. The folding of -i and -a (as `options` say) is applied
+  // to the query and to every word first; the first letter's case never
+  // counts, as in every search.
+  explicit NearestWords(std::string_view query, const MatchOptions& options = {},
+                        std::size_t wanted = 3);
+
+  // One line of the dictionary: its headword and its meanings are weighed.
+  void OfferLine(std::string_view line);
+  // A word met in one line.
+  void Offer(std::string_view word);
+
+  // The form a word is compared in (folded, first letter in capitals).
+  std::string Normal(std::string_view word) const;
+
+  // At most `wanted` words, as first met, nearest first. Ties: a slip before other edits,
+  // then the query's first letter, then the word with more lines, then
+  // alphabetical (by CWI-2 code).
+  std::vector<std::string> Best() const;
+
+ private:
+  struct Candidate {
+    int distance;
+    bool slip;
+    bool same_first;
+    std::int64_t lines;
+    std::string shown;  // as first met
+  };
+  bool Better(const std::string& a, const std::string& b) const;
+
+  ByteFold fold_;
+  bool folds_;
+  std::string query_;  // normal form
+  std::size_t wanted_;
+  int bound_ = 2;  // the largest distance still worth keeping
+  std::map<std::string, Candidate> candidates_;
+  std::array<std::uint8_t, 256> query_letters_{};
+};
+
+}  // namespace szotar

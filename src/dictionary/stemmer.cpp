@@ -1,0 +1,115 @@
+#include "dictionary/stemmer.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <future>
+#include <hunspell/hunspell.hxx>
+#include <optional>
+
+#include "charset/charset.h"
+#include "dictionary/dictionary.h"
+
+namespace szotar {
+
+struct Stemmer::Language {
+  Hunspell hunspell;
+  Language(const std::string& aff, const std::string& dic) : hunspell(aff.c_str(), dic.c_str()) {}
+};
+
+namespace {
+
+struct Wanted {
+  const char* name;      // hu_HU
+  const char* language;  // Hungarian
+  const char* package;   // the Debian package that installs it
+};
+constexpr Wanted kLanguages[] = {{"hu_HU", "Hungarian", "hunspell-hu"},
+                                 {"de_DE", "German", "hunspell-de-de"}};
+
+bool IsPlainFile(const std::string& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+// The path without ".aff"/".dic" of the first folder holding both files.
+std::optional<std::string> FindDictionary(std::string_view dicpath, std::string_view system_dir,
+                                          std::string_view name) {
+  std::vector<std::string_view> folders;
+  for (std::size_t at = 0; at <= dicpath.size();) {
+    const std::size_t colon = std::min(dicpath.find(':', at), dicpath.size());
+    if (colon > at) folders.push_back(dicpath.substr(at, colon - at));
+    at = colon + 1;
+  }
+  folders.push_back(system_dir);
+  for (const std::string_view folder : folders) {
+    const std::string base = std::string(folder) + "/" + std::string(name);
+    if (IsPlainFile(base + ".aff") && IsPlainFile(base + ".dic")) return base;
+  }
+  return std::nullopt;
+}
+
+// The same word, or one with only its first letter's case changed.
+bool SameButFirstCase(std::string_view a, std::string_view b) {
+  return a == b || CapitaliseFirst(a) == b || CapitaliseFirst(b) == a;
+}
+
+}  // namespace
+
+Stemmer::Stemmer() = default;
+Stemmer::Stemmer(Stemmer&&) noexcept = default;
+Stemmer& Stemmer::operator=(Stemmer&&) noexcept = default;
+Stemmer::~Stemmer() = default;
+
+Stemmer Stemmer::Load(std::string_view dicpath, std::string_view system_dir) {
+  Stemmer stemmer;
+  std::vector<std::future<std::unique_ptr<Language>>> loading;
+  std::vector<const Wanted*> missing;
+  for (const Wanted& wanted : kLanguages) {
+    const auto base = FindDictionary(dicpath, system_dir, wanted.name);
+    if (!base) {
+      missing.push_back(&wanted);
+      continue;
+    }
+    // Hungarian takes about twice as long as German: load them side by side.
+    loading.push_back(std::async(std::launch::async, [base = *base] {
+      return std::make_unique<Language>(base + ".aff", base + ".dic");
+    }));
+  }
+  for (auto& language : loading) stemmer.languages_.push_back(language.get());
+  if (missing.size() == 1)
+    stemmer.missing_hint_ = std::string("--stem: Hunspell's ") + missing[0]->language +
+                            " dictionary was not found; install the Debian package " +
+                            missing[0]->package;
+  else if (missing.size() == 2)
+    stemmer.missing_hint_ = std::string("--stem: Hunspell's ") + missing[0]->language + " and " +
+                            missing[1]->language +
+                            " dictionaries were not found; install the Debian packages " +
+                            missing[0]->package + " and " + missing[1]->package;
+  return stemmer;
+}
+
+bool Stemmer::any() const { return !languages_.empty(); }
+
+std::vector<std::string> Stemmer::Stems(std::string_view word) const {
+  std::vector<std::string> stems;
+  if (word.empty()) return stems;
+  const std::string utf8 = CwiToUtf8(word);
+  for (const auto& language : languages_) {
+    for (const std::string& found : language->hunspell.stem(utf8)) {
+      auto stem = Utf8ToCwi(found);
+      if (!stem || stem->empty() || SameButFirstCase(*stem, word)) continue;
+      if (std::find(stems.begin(), stems.end(), *stem) == stems.end())
+        stems.push_back(std::move(*stem));
+    }
+  }
+  // Of haus and Haus only Haus, the form in which the dictionary writes the
+  // noun (and the one a hit's "via" then names).
+  std::erase_if(stems, [&stems](const std::string& stem) {
+    const std::string capital = CapitaliseFirst(stem);
+    return capital != stem && std::find(stems.begin(), stems.end(), capital) != stems.end();
+  });
+  return stems;
+}
+
+}  // namespace szotar

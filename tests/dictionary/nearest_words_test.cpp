@@ -1,0 +1,103 @@
+// The nearest words to a query that found nothing: the distance, the slips
+// tried first, the tie order, and memory kept to the best candidates.
+#include "dictionary/nearest_words.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/cwi_text.h"
+
+namespace szotar {
+namespace {
+
+using test_support::Cwi;
+using Words = std::vector<std::string>;
+
+TEST(EditDistance, CountsASwappedPairAsOneEdit) {
+  const struct {
+    const char* a;
+    const char* b;
+    int distance;
+  } cases[] = {
+      {"Hasu", "Haus", 1},
+      {"Hasu", "Hase", 1},
+      {"Hasu", "Hast", 1},
+      {"Haus", "Haus", 0},
+      {"Schmeterling", "Schmetterling", 1},
+      {"ab", "ba", 1},
+      {"Hsua", "Haus", 2},
+      {"abc", "", 3},
+      {"Fruhling", "Frühling", 1},
+      {"Hund", "Katze", 3},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(EditDistance(Cwi(c.a), Cwi(c.b), 2), std::min(c.distance, 3)) << c.a << " " << c.b;
+}
+
+TEST(EditDistance, TellsSlipsFromOtherEdits) {
+  EXPECT_TRUE(IsSlip("Hasu", "Haus", 1));
+  EXPECT_FALSE(IsSlip("Hasu", "Hase", 1));
+  EXPECT_TRUE(IsSlip("Schmeterling", "Schmetterling", 1));
+  EXPECT_TRUE(IsSlip("Schmetterling", "Schmeterling", 1));
+  EXPECT_TRUE(IsSlip("Shcmeterling", "Schmetterling", 2));
+  EXPECT_FALSE(IsSlip("Hasu", "Hast", 1));
+}
+
+// Lines as the dictionary writes them: the German part, a gap, the meanings.
+void OfferAll(NearestWords& nearest, std::initializer_list<const char*> lines) {
+  for (const char* line : lines) nearest.OfferLine(Cwi(line));
+}
+
+TEST(NearestWords, PutsTheSlipFirstThenTheFirstLetterThenMoreLinesThenTheAlphabet) {
+  NearestWords nearest(Cwi("Hasu"));
+  OfferAll(nearest, {"Hase (r)      nyúl", "Hast (e)      sietség", "Haus (s)      ház",
+                     "Maus (e)      egér", "Hast (e)      kapkodás", "Bau (r)       épület",
+                     "Hausarbeit (e)  házimunka"});
+  // Haus by its slip; then Hast (two lines) before Hase; Maus differs in
+  // its first letter. Bau is two edits away and the nearest are one away.
+  EXPECT_EQ(nearest.Best(), (Words{"Haus", "Hast", "Hase"}));
+}
+
+TEST(NearestWords, WeighsHungarianMeaningsAndFoldsAsTheOptionsSay) {
+  NearestWords plain(Cwi("szep"));
+  OfferAll(plain, {"schön         szép & csinos", "Sepp          Józsi"});
+  EXPECT_EQ(plain.Best(), (Words{Cwi("szép")}));
+
+  NearestWords accents(Cwi("szepp"), MatchOptions{false, true, false});
+  OfferAll(accents, {"schön         szép & csinos", "Wald          erdő"});
+  EXPECT_EQ(accents.Best(), (Words{Cwi("szép")}));
+}
+
+TEST(NearestWords, IgnoresTheFirstLettersCaseAndTheQueryItself) {
+  NearestWords nearest(Cwi("hasu"));
+  OfferAll(nearest, {"Haus (s)      ház", "hasu          nincs"});
+  EXPECT_EQ(nearest.Best(), (Words{"Haus"}));
+}
+
+TEST(NearestWords, GivesNothingBeyondTwoEdits) {
+  NearestWords nearest(Cwi("Schmetterling"));
+  OfferAll(nearest, {"Schmetter     semmi", "Hund (r)      kutya"});
+  EXPECT_TRUE(nearest.Best().empty());
+  NearestWords two(Cwi("Schmeterlinng"));
+  OfferAll(two, {"Schmetterling (r)  lepke"});
+  EXPECT_EQ(two.Best(), (Words{"Schmetterling"}));
+}
+
+TEST(NearestWords, KeepsTheBestAmongManyCandidates) {
+  // Thousands of words two edits away, then one a single edit away: memory
+  // stays with the best, and the nearest wins.
+  NearestWords nearest("abcdef");
+  for (int i = 0; i < 5000; ++i) {
+    std::string word = "abcdef";
+    word[static_cast<std::size_t>(i % 3)] = static_cast<char>('g' + (i / 3) % 20);
+    word[5] = static_cast<char>('g' + (i / 60) % 20);
+    nearest.Offer(word);
+  }
+  nearest.Offer("abcdeg");
+  EXPECT_EQ(nearest.Best().front(), "abcdeg");
+}
+
+}  // namespace
+}  // namespace szotar
