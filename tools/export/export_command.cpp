@@ -46,7 +46,8 @@ std::string UsageText() {
          "  -h, --help        show this help and end\n"
          "  -V, --version     show the version and end\n"
          "\n"
-         "szotar-import reads a stardict or dictd szotar-deu-hun back, entry for entry.\n"
+         "szotar-import reads a stardict or dictd szotar-deu-hun back, entry for entry;\n"
+         "dictd serves the dictd export in a UTF-8 locale (C.UTF-8).\n"
          "Exit status: 0 written, 1 the dictionary could not be read or the export\n"
          "written, 2 a wrong command line. See szotar-export(1).\n";
 }
