@@ -10,8 +10,8 @@
 #endif
 
 #include "charset/charset.h"
-#include "dictionary/entry_fields.h"
 #include "dictionary/dictionary.h"
+#include "dictionary/entry_fields.h"
 #include "dictionary/entry_parts.h"
 
 namespace szotar {
