@@ -88,7 +88,7 @@ TEST(ResultScreen, QueryFoundNowhereShowsTheNotFoundBoxWithABeep) {
     h.dictionary.Write("a01.txt", {"abweichen            eltér & különbözik"});
     h.dictionary.Write("k02.txt", {"Kosten (Pl.)         költség"});
     Enter(h, "zebra");
-    EXPECT_EQ(ResultScreen(h.program), ScreenId::Continue);
+    EXPECT_EQ(ResultScreen(h.program), ScreenId::kContinue);
 
     Picture expected = ResultPicture(c.text, c.background, "zebra", 1, 0);
     expected.Frame(20, 11, 60, 15, c.text)
@@ -142,7 +142,7 @@ TEST(ResultScreen, EachHitIsListedWaitsFiftyMsAndThenTurnsItsMatchWhite) {
   h.dictionary.Write("a01.txt", {"nehmen     vesz", "abgeben s.   átad", "sehen      lát"});
   h.dictionary.Write("g01.txt", {"geben      ad & megad"});
   Enter(h, "geben");
-  EXPECT_EQ(ResultScreen(h.program), ScreenId::Continue);
+  EXPECT_EQ(ResultScreen(h.program), ScreenId::kContinue);
 
   EXPECT_EQ(h.device.Delays(), Times({{2, 50}}));
   // At the first pause: one row, not yet highlighted, and the counters.
@@ -209,7 +209,7 @@ TEST_F(FullPage, FifteenHitsWaitForAKeyAndThenClearTheList) {
   h.dictionary.Write("z02.txt", GebenLines(11, 5));
   Enter(h, "geben");
   h.device.Type(kKeyAt, "x");
-  EXPECT_EQ(ResultScreen(h.program), ScreenId::Continue);
+  EXPECT_EQ(ResultScreen(h.program), ScreenId::kContinue);
 
   EXPECT_TRUE(SamePicture(h.ShownAt(kKeyAt - 1).grid, PageBreakPicture(1, 15)));
   EXPECT_EQ(h.ShownAt(kKeyAt - 1).at_ms, 15 * 50);  // the wait began after the 15th pause
@@ -256,7 +256,7 @@ TEST_F(FullPage, EscapeEndsTheSearchAndAnyOtherKeyGoesOn) {
       run.device.Press(kKeyAt, c.code);
     else
       run.device.TypeCode(kKeyAt, c.code);
-    EXPECT_EQ(ResultScreen(run.program), ScreenId::Continue) << c.name;
+    EXPECT_EQ(ResultScreen(run.program), ScreenId::kContinue) << c.name;
     EXPECT_EQ(run.program.MatchCount, c.ends ? 15 : 20) << c.name;
     if (c.ends) {
       EXPECT_TRUE(SamePicture(run.console.grid(), PageBreakPicture(1, 15))) << c.name;
@@ -276,7 +276,7 @@ TEST(ResultScreen, OneBlankOnlyCountsWithoutRowsPagesOrPauses) {
   h.dictionary.Write("q02.txt", {"Quelle (e)     forrás", "nix"});  // "nix" has no blank
   Enter(h, " ");
   // No key in the script: a wait for one would end the test.
-  EXPECT_EQ(ResultScreen(h.program), ScreenId::Continue);
+  EXPECT_EQ(ResultScreen(h.program), ScreenId::kContinue);
   EXPECT_TRUE(SamePicture(h.console.grid(), ResultPicture(10, 0, " ", 0, 41)));
   EXPECT_TRUE(h.device.Delays().empty());
   EXPECT_EQ(h.device.Now(), 0);
