@@ -15,6 +15,11 @@ if(NOT TABLE OR NOT ROOT)
   message(FATAL_ERROR "usage: cmake -DTABLE=FILE -DROOT=DIR -P CheckLayerIncludes.cmake")
 endif()
 
+# A failed check leaves no stamp, so the next build checks again.
+if(STAMP)
+  file(REMOVE ${STAMP})
+endif()
+
 file(STRINGS ${TABLE} rows)
 set(layers)
 foreach(row ${rows})

@@ -62,6 +62,12 @@ function(szotar_check_layer_includes)
     COMMENT "Checking the includes across the layers"
     VERBATIM)
   add_custom_target(layer_includes ALL DEPENDS ${stamp})
+  # Before any layer compiles, so that a wrong include is reported by the
+  # check rather than as a header not found.
+  foreach(row ${rows})
+    string(REGEX MATCH "^[^ ]+" name "${row}")
+    add_dependencies(szotar_${name} layer_includes)
+  endforeach()
   set_property(GLOBAL PROPERTY SZOTAR_LAYER_CHECK
     ${CMAKE_COMMAND} -DTABLE=${table_file} -DROOT=${CMAKE_SOURCE_DIR} -P ${check})
 endfunction()

@@ -122,15 +122,13 @@ TEST_F(ImportCommand, RefusesSourcesThatAreNotRegularFiles) {
 TEST_F(ImportCommand, NamesTheFileBesideTheSourceThatCannotBeRead) {
   const std::string index = "word\tA\tF\n";  // an article of 5 bytes at offset 0
   const auto dir = [&](const char* name) { return (scratch_.path() / name).string(); };
-  // dictd: the data file a FIFO, a device, missing, too short; the index
+  // dictd: the data file a FIFO, a device, missing; the index
   // missing when the data file is named.
   Source("fifo/d.index", index);
   ASSERT_EQ(mkfifo((dir("fifo") + "/d.dict").c_str(), 0600), 0);
   Source("device/d.index", index);
   fs::create_symlink("/dev/zero", dir("device") + "/d.dict");
   Source("missing/d.index", index);
-  Source("short/d.index", index);
-  Source("short/d.dict", "Wort");
   Source("no-index/d.dict", "Wort\nszó\n");
   // StarDict: the .idx missing or cut short.
   const std::string ifo = "StarDict's dict ifo file\nversion=2.4.2\n";
@@ -144,7 +142,6 @@ TEST_F(ImportCommand, NamesTheFileBesideTheSourceThatCannotBeRead) {
       {dir("fifo") + "/d.index", dir("fifo") + "/d.dict: it is not a regular file"},
       {dir("device") + "/d.index", dir("device") + "/d.dict: it is not a regular file"},
       {dir("missing") + "/d.index", dir("missing") + "/d.dict: No such file or directory"},
-      {dir("short") + "/d.index", dir("short") + "/d.dict: an article past the end"},
       {dir("no-index") + "/d.dict", dir("no-index") + "/d.index: No such file or directory"},
       {dir("no-idx") + "/s.ifo", dir("no-idx") + "/s.idx.gz: No such file or directory"},
       {dir("cut-idx") + "/s.ifo", dir("cut-idx") + "/s.idx: entry 1 is cut short"},

@@ -3,6 +3,8 @@
 #include <array>
 #include <utility>
 
+#include "charset/printable.h"
+
 namespace szotar::import {
 namespace {
 
@@ -30,7 +32,8 @@ std::optional<std::string> SetImportOption(std::string_view name,
         options.format = format;
         return std::string();
       }
-    return "unknown format '" + std::string(*value) + "' (text, tsv, dictd, stardict or tei)";
+    return "unknown format '" + Printable(Excerpt(*value)) +
+           "' (text, tsv, dictd, stardict or tei)";
   }
   bool* flag = name == "--transliterate"           ? &options.transliterate
                : name == "--skip-bad"              ? &options.skip_bad
