@@ -11,6 +11,7 @@
 
 #include "charset/printable.h"
 #include "import/dict_data.h"
+#include "import/exported_article.h"
 #include "import/plain_article.h"
 #include "import/source_formats.h"
 #include "import/source_reader.h"
@@ -61,6 +62,7 @@ void ReadDictdSource(const std::string& name, EntryIntake& intake) {
 
   intake.NameLinesIn(index_name);
   std::vector<ArticleRef> refs;
+  bool exported = false;
   LineReader lines(*index);
   std::string_view line;
   while (ReadingFile(index_name, [&] { return lines.Next(line); })) {
@@ -70,6 +72,7 @@ void ReadDictdSource(const std::string& name, EntryIntake& intake) {
     const auto second = first == std::string_view::npos ? first : line.find('\t', first + 1);
     const std::string_view word = line.substr(0, first);
     // The dictionary's own description, not an entry.
+    if (word == kExportedDictdHeader) exported = true;
     if (word.starts_with("00database") || word.starts_with("00-database")) continue;
     const auto offset = second == std::string_view::npos
                             ? std::nullopt
@@ -106,6 +109,10 @@ void ReadDictdSource(const std::string& name, EntryIntake& intake) {
     const auto text = data.Read(ref.offset, ref.length);
     if (!text) {
       intake.Fault(ref.line, 0, what + " is past the end of " + data.path());
+      continue;
+    }
+    if (exported) {
+      TakeExportedArticle(*text, ref.line, intake);
       continue;
     }
     const PlainArticle article = ParsePlainArticle(*text, {});
