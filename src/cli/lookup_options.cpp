@@ -77,7 +77,7 @@ std::vector<OptionEntry> LookupOptionEntries(LookupOptions& options) {
 }
 
 const char* LookupOptionsUsage() {
-  return "Look-up options (with --lookup or --count):\n"
+  return "Look-up options (with WORD..., --lookup or --count):\n"
          "  -i, --ignore-case     capitals and small letters are the same (Ä ä, Ő ő ...)\n"
          "  -a, --ignore-accents  a letter and its accented forms are the same\n"
          "                        (a á ä, e é, i í, o ó ö ő, u ú ü ű ...), and ß is ss\n"
