@@ -11,6 +11,7 @@
 
 #include "charset/charset.h"
 #include "dictionary/dictionary.h"
+#include "dictionary/entry_fields.h"
 #include "dictionary/entry_parts.h"
 
 namespace szotar {
@@ -148,7 +149,9 @@ std::size_t HitFormat::Append(ByteBuffer& out, int file, std::string_view line,
       AppendNumber(out, match.start);
       out.Append(",\"length\":");
       AppendNumber(out, match.length);
-      out.Append("}}\n");
+      out.Append("}");
+      AppendEntryFields(out, line, AppendJson);
+      out.Append("}\n");
       break;
     }
   }
