@@ -107,7 +107,6 @@ void AppendJson(ByteBuffer& out, std::string_view cwi) { AppendCodes(out, cwi, k
 
 void AppendNumber(ByteBuffer& out, std::size_t value) { out.Append(std::to_string(value)); }
 
-
 // A dictionary's mark as it leads its hits: valid UTF-8, and in JSON a
 // member of its own.
 std::string MarkPrefix(OutputFormat format, std::string_view mark) {

@@ -188,8 +188,7 @@ class HitPrinter final : public SearchSink {
 
 }  // namespace
 
-std::int64_t CountHits(const DictionarySet& dictionaries, const LineMatcher& matcher,
-                       int threads) {
+std::int64_t CountHits(const DictionarySet& dictionaries, const LineMatcher& matcher, int threads) {
   HitCounter counter;
   SearchSettings settings;
   settings.threads = threads;

@@ -43,9 +43,8 @@ std::optional<std::string> SearchText(std::string_view utf8, std::string* reason
 
 }  // namespace
 
-int RunLookupCommand(const DictionarySet& dictionaries, std::string_view utf8_text,
-                     bool count_only, std::FILE* out, std::FILE* err, bool colour,
-                     const LookupOptions& options) {
+int RunLookupCommand(const DictionarySet& dictionaries, std::string_view utf8_text, bool count_only,
+                     std::FILE* out, std::FILE* err, bool colour, const LookupOptions& options) {
   std::string reason;
   const auto query = SearchText(utf8_text, &reason);
   if (!query) {

@@ -23,8 +23,8 @@ inline constexpr int kRefusedText = 2;
 // failure (with one line on `err` naming the file and the reason), 101 when
 // `out` cannot be written. The dictionaries are searched in order, and a
 // hit of a marked one is printed with its mark.
-int RunLookupCommand(const DictionarySet& dictionaries, std::string_view utf8_text,
-                     bool count_only, std::FILE* out, std::FILE* err, bool colour,
+int RunLookupCommand(const DictionarySet& dictionaries, std::string_view utf8_text, bool count_only,
+                     std::FILE* out, std::FILE* err, bool colour,
                      const LookupOptions& options = {});
 
 }  // namespace szotar

@@ -85,9 +85,9 @@ int main(int argc, char** argv) {
     default:
       break;
   }
-  const auto location = szotar::LocateDictionary(command_line->root,
-                                                 szotar::LocationEnvironment::FromProcess(),
-                                                 ExecutablePath(argv[0]), command_line->dictionaries);
+  const auto location =
+      szotar::LocateDictionary(command_line->root, szotar::LocationEnvironment::FromProcess(),
+                               ExecutablePath(argv[0]), command_line->dictionaries);
   if (command_line->mode == CommandLine::Mode::kLookup ||
       command_line->mode == CommandLine::Mode::kCount) {
     const bool colour = szotar::UseColour(command_line->colour, isatty(STDOUT_FILENO) != 0,
