@@ -206,5 +206,21 @@ TEST_F(SmallTerminal, StandardInputAndOutputWithoutAControllingTerminal) {
   EXPECT_TRUE(terminal.SettingsAsBefore());
 }
 
+// There too a small terminal is asked to grow, and the wait for it watches
+// the size, no SIGWINCH telling; the way out gives the old size back.
+TEST_F(SmallTerminal, WithoutAControllingTerminalTheGrowthIsWatched) {
+  FakeTerminal::Setup setup = Terminal(80, 24, true);
+  setup.controlling = false;
+  FakeTerminal terminal(Szotar(), setup);
+  ASSERT_TRUE(terminal.WaitFor(kFrameTop));
+  EXPECT_EQ(terminal.output().find(kNotice), std::string::npos);
+  EXPECT_EQ(terminal.Size(), std::make_pair(80, 25));
+  terminal.Signal(SIGTERM);
+  ASSERT_TRUE(terminal.Wait());
+  EXPECT_EQ(terminal.requests(), (std::vector<std::string>{"25;80", "24;80"}));
+  EXPECT_EQ(terminal.Size(), std::make_pair(80, 24));
+  EXPECT_TRUE(terminal.SettingsAsBefore());
+}
+
 }  // namespace
 }  // namespace szotar
