@@ -57,7 +57,8 @@ user_files_kept() {
 # the exchange each take 40 ms more. Sets $tracer; the import's PID is the
 # tracer's child.
 slow_import() {
-  strace -qq -f -o /dev/null -e trace=fsync,renameat2 \
+  # LeakSanitizer cannot work under ptrace; the other sanitizers do.
+  ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" strace -qq -f -o /dev/null -e trace=fsync,renameat2 \
     -e inject=fsync:delay_exit=40000 -e inject=renameat2:delay_exit=40000 \
     "$import" "$@" >"$work/out" 2>"$work/err" &
   tracer=$!

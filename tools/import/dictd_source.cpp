@@ -22,7 +22,12 @@ namespace {
 struct ArticleRef {
   std::uint64_t offset, length;
   LineNumber line;
-  std::string word;  // for the message when the article is not there
+};
+
+// An article that is not there, named once its headword is known.
+struct Missing {
+  ArticleRef ref;
+  bool too_long;  // else past the end of the data
 };
 
 std::optional<std::uint64_t> Base64Number(std::string_view digits) {
@@ -85,7 +90,7 @@ void ReadDictdSource(const std::string& name, EntryIntake& intake) {
       intake.Fault(lines.number(), 0, "not a dictd index line (WORD, TAB, OFFSET, TAB, LENGTH)");
       continue;
     }
-    refs.push_back({*offset, *length, lines.number(), std::string(word)});
+    refs.push_back({*offset, *length, lines.number()});
   }
   // An article listed under several words is taken once; in the data's
   // order, so the compressed chunks are read one after another.
@@ -97,18 +102,15 @@ void ReadDictdSource(const std::string& name, EntryIntake& intake) {
                            return a.offset == b.offset && a.length == b.length;
                          }),
              refs.end());
+  std::vector<Missing> missing;
   for (const ArticleRef& ref : refs) {
-    const std::string what = "the article of \"" + Excerpt(ref.word) + "\" (offset " +
-                             std::to_string(ref.offset) + ", length " + std::to_string(ref.length) +
-                             ")";
     if (ref.length > kLongestSourceLine) {
-      intake.Fault(ref.line, 0,
-                   what + " is longer than " + std::to_string(kLongestSourceLine) + " bytes");
+      missing.push_back({ref, true});
       continue;
     }
     const auto text = data.Read(ref.offset, ref.length);
     if (!text) {
-      intake.Fault(ref.line, 0, what + " is past the end of " + data.path());
+      missing.push_back({ref, false});
       continue;
     }
     if (exported) {
@@ -117,6 +119,27 @@ void ReadDictdSource(const std::string& name, EntryIntake& intake) {
     }
     const PlainArticle article = ParsePlainArticle(*text, {});
     intake.TakeArticle(article.WithMarks(), ref.line);
+  }
+  if (missing.empty()) return;
+
+  // The headwords of the articles that are not there, from the index read
+  // once more: the few are named, and no entry keeps its word meanwhile.
+  std::sort(missing.begin(), missing.end(),
+            [](const Missing& a, const Missing& b) { return a.ref.line < b.ref.line; });
+  const auto again = ReadingFile(index_name, [&] { return OpenSource(index_name, no_input); });
+  LineReader second_reading(*again);
+  auto next = missing.begin();
+  while (next != missing.end() &&
+         ReadingFile(index_name, [&] { return second_reading.Next(line); })) {
+    if (second_reading.number() != next->ref.line) continue;
+    const std::string what = "the article of \"" + Excerpt(line.substr(0, line.find('\t'))) +
+                             "\" (offset " + std::to_string(next->ref.offset) + ", length " +
+                             std::to_string(next->ref.length) + ")";
+    intake.Fault(next->ref.line, 0,
+                 next->too_long
+                     ? what + " is longer than " + std::to_string(kLongestSourceLine) + " bytes"
+                     : what + " is past the end of " + data.path());
+    ++next;
   }
 }
 
