@@ -36,6 +36,8 @@ int RunInteractive(const szotar::CommandLine& command_line, const szotar::DataLo
   szotar::Console console(*terminal);
   console.SetDelaysSkipped(!command_line.animation);
   szotar::Program program{console, location.data_dir, location.colour_dir};
+  program.MoreDictionaries.assign(location.dictionaries.folders.begin() + 1,
+                                  location.dictionaries.folders.end());
   if (location.colour_dir != location.data_dir)
     program.ColoursNotKept = szotar::PrepareColourDirectory(location.colour_dir).value_or("");
   int status = 0;
@@ -83,13 +85,14 @@ int main(int argc, char** argv) {
     default:
       break;
   }
-  const auto location = szotar::LocateDictionary(
-      command_line->root, szotar::LocationEnvironment::FromProcess(), ExecutablePath(argv[0]));
+  const auto location =
+      szotar::LocateDictionary(command_line->root, szotar::LocationEnvironment::FromProcess(),
+                               ExecutablePath(argv[0]), command_line->dictionaries);
   if (command_line->mode == CommandLine::Mode::kLookup ||
       command_line->mode == CommandLine::Mode::kCount) {
     const bool colour = szotar::UseColour(command_line->colour, isatty(STDOUT_FILENO) != 0,
                                           std::getenv("NO_COLOR"), std::getenv("TERM"));
-    status = szotar::RunLookupCommand(location.data_dir, command_line->text,
+    status = szotar::RunLookupCommand(location.dictionaries, command_line->text,
                                       command_line->mode == CommandLine::Mode::kCount, stdout,
                                       stderr, colour, command_line->lookup);
     return szotar::CloseOutput(status, stdout, stderr);

@@ -33,10 +33,11 @@ struct Arguments {
 
 std::string UsageText() {
   return "Usage: szotar-export [--root=DIR] --format=FORMAT --output=DIR\n"
-         "Writes the dictionary that szotar reads (or DIR/szotar/nemet with --root) in\n"
-         "FORMAT into the output folder, in both directions: szotar-deu-hun (an article\n"
-         "for each German headword) and szotar-hun-deu (an article for each Hungarian\n"
-         "headword, with the German entries that give it).\n"
+         "Writes the first dictionary szotar searches (your own, else the installed\n"
+         "one; DIR/szotar/nemet with --root) in FORMAT into the output folder, in\n"
+         "both directions: szotar-deu-hun (an article for each German headword) and\n"
+         "szotar-hun-deu (an article for each Hungarian headword, with the German\n"
+         "entries that give it).\n"
          "\n"
          "  --root DIR        export DIR/szotar/nemet\n"
          "  --format FORMAT   stardict (NAME.ifo .idx .syn .dict.dz, for sdcv, GoldenDict,\n"

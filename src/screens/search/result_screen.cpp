@@ -5,6 +5,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "charset/charset.h"
 #include "dictionary/dictionary.h"
@@ -186,7 +187,8 @@ void FinishScan(Program& program, const ScanSummary& summary) {
 // one file open at a time, a piece of kScanBlockSize at a time.
 ScanSummary SearchQuery(const Program& program, bool count_only, SearchSink& sink) {
   const LineMatcher pattern(program.Query, MatchOptions{});
-  const std::filesystem::path folders[] = {program.DataDir};
+  std::vector<std::filesystem::path> folders = {program.DataDir};
+  folders.insert(folders.end(), program.MoreDictionaries.begin(), program.MoreDictionaries.end());
   SearchSettings settings;
   settings.count_only = count_only;
   settings.piece_size = kScanBlockSize;
