@@ -1,6 +1,7 @@
 #include "dictionary/entry_parts.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace szotar {
 
