@@ -6,7 +6,9 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "cli/lookup_options.h"
 #include "dictionary/byte_buffer.h"
@@ -17,12 +19,17 @@ namespace szotar {
 class HitFormat {
  public:
   // `colour`: the match highlighted with SGR codes (text format only).
-  HitFormat(OutputFormat format, bool colour);
+  // `marks`: the mark of each dictionary's hits (UTF-8), by the hit's
+  // dictionary; empty for none.
+  HitFormat(OutputFormat format, bool colour, std::vector<std::string> marks = {});
 
   // Appends the hit and a line feed to `out`. `line` is followed by 16
   // readable bytes (as the lines of a piece are). For JSON the line number is
-  // left out: it goes at the offset returned (else out's new size).
-  std::size_t Append(ByteBuffer& out, int file, std::string_view line, LineMatch match) const;
+  // left out: it goes at the offset returned (else out's new size). A hit of
+  // a marked dictionary starts with its mark and ": " in the text format,
+  // and has a "dictionary" member in JSON.
+  std::size_t Append(ByteBuffer& out, int file, std::string_view line, LineMatch match,
+                     int dictionary = 0) const;
 
   bool NeedsMatch() const { return colour_ || format_ == OutputFormat::kJson; }
   bool NeedsLineNumbers() const { return format_ == OutputFormat::kJson; }
@@ -30,6 +37,7 @@ class HitFormat {
  private:
   OutputFormat format_;
   bool colour_;
+  std::vector<std::string> marks_;
 };
 
 }  // namespace szotar

@@ -46,9 +46,9 @@ constexpr std::size_t kLeastForOutputs = 2 * 1024 * 1024;
 class HitPrinter final : public SearchSink {
  public:
   HitPrinter(const LineMatcher& matcher, const LookupOptions& options, bool colour,
-             OutputSink& sink)
+             const DictionarySet& dictionaries, OutputSink& sink)
       : matcher_(matcher),
-        format_(options.format, colour),
+        format_(options.format, colour, dictionaries.marks),
         rank_(options.rank),
         max_(options.max.value_or(std::numeric_limits<std::int64_t>::max())),
         sink_(sink) {}
@@ -59,7 +59,8 @@ class HitPrinter final : public SearchSink {
   ScanControl OnHit(const SearchHit& hit, PieceResult& out) override {
     const HitClass rank = rank_ ? ClassifyHit(hit.text, matcher_) : HitClass::kHeadword;
     if (rank < streamed_) return ScanControl::kContinue;  // printed by an earlier pass
-    const std::size_t number_at = format_.Append(out.bytes, hit.file, hit.text, hit.match);
+    const std::size_t number_at =
+        format_.Append(out.bytes, hit.file, hit.text, hit.match, hit.dictionary);
     out.marks.push_back({static_cast<std::uint32_t>(out.bytes.size()),
                          static_cast<std::uint32_t>(number_at), hit.line, rank});
     return ScanControl::kContinue;
@@ -96,7 +97,7 @@ class HitPrinter final : public SearchSink {
 
   // One pass for each class that could not be held back.
   // Throws the FileFailure that ends a pass.
-  std::int64_t Run(const std::filesystem::path& dir, int threads) {
+  std::int64_t Run(const DictionarySet& dictionaries, int threads) {
     // Each piece in flight holds its printed form: as many go ahead as
     // what the rest leaves of kScanMemory holds of the largest so far.
     const std::size_t buffers_a_thread = matcher_.fold().Identity() ? 1 : 2;
@@ -110,8 +111,8 @@ class HitPrinter final : public SearchSink {
     settings.count_lines = NeedsLineNumbers();
     settings.output_budget = std::max(kScanMemory - std::min(rest, kScanMemory), kLeastForOutputs);
     const auto pass = [&] {
-      const std::filesystem::path folders[] = {dir};
-      const ScanSummary summary = Search(folders, std::span(&matcher_, 1), settings, *this);
+      const ScanSummary summary =
+          Search(dictionaries.folders, std::span(&matcher_, 1), settings, *this);
       if (summary.failure) throw *summary.failure;
     };
     if (!rank_) {
@@ -187,22 +188,22 @@ class HitPrinter final : public SearchSink {
 
 }  // namespace
 
-std::int64_t CountHits(const std::filesystem::path& dir, const LineMatcher& matcher, int threads) {
+std::int64_t CountHits(const DictionarySet& dictionaries, const LineMatcher& matcher, int threads) {
   HitCounter counter;
   SearchSettings settings;
   settings.threads = threads;
   settings.count_only = true;
-  const std::filesystem::path folders[] = {dir};
-  const ScanSummary summary = Search(folders, std::span(&matcher, 1), settings, counter);
+  const ScanSummary summary =
+      Search(dictionaries.folders, std::span(&matcher, 1), settings, counter);
   if (summary.failure) throw *summary.failure;
   return summary.hits;
 }
 
-std::int64_t PrintHits(const std::filesystem::path& dir, const LineMatcher& matcher,
+std::int64_t PrintHits(const DictionarySet& dictionaries, const LineMatcher& matcher,
                        const LookupOptions& options, bool colour, OutputSink& sink) {
   if (options.max == 0) return 0;
-  HitPrinter printer(matcher, options, colour, sink);
-  return printer.Run(dir, options.threads);
+  HitPrinter printer(matcher, options, colour, dictionaries, sink);
+  return printer.Run(dictionaries, options.threads);
 }
 
 }  // namespace szotar
