@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "charset/charset.h"
+#include "charset/utf8.h"
 #include "cli/command_line.h"
 #include "cli/lookup_command.h"
 #include "cli/standard_output.h"
@@ -26,6 +28,21 @@ std::filesystem::path ExecutablePath(const char* argv0) {
   return path;
 }
 
+// A dictionary's mark in the result list: its name as given and ": ", in
+// CWI-2, a character the set lacks as "?".
+std::string ScreenMark(const std::string& name) {
+  if (name.empty()) return {};
+  std::string mark;
+  std::string_view rest = name;
+  while (!rest.empty()) {
+    const szotar::Utf8Sequence sequence = szotar::TakeUtf8(rest);
+    const auto cwi = szotar::Utf8ToCwi(rest.substr(0, sequence.length));
+    mark += cwi && sequence.valid ? *cwi : "?";
+    rest.remove_prefix(sequence.length);
+  }
+  return mark + ": ";
+}
+
 int RunInteractive(const szotar::CommandLine& command_line, const szotar::DataLocation& location) {
   std::string error;
   auto terminal = szotar::TerminalDevice::Open(&error);
@@ -38,6 +55,8 @@ int RunInteractive(const szotar::CommandLine& command_line, const szotar::DataLo
   szotar::Program program{console, location.data_dir, location.colour_dir};
   program.MoreDictionaries.assign(location.dictionaries.folders.begin() + 1,
                                   location.dictionaries.folders.end());
+  for (std::size_t i = 1; i < location.dictionaries.marks.size(); ++i)
+    program.MoreDictionaryMarks.push_back(ScreenMark(location.dictionaries.marks[i]));
   if (location.colour_dir != location.data_dir)
     program.ColoursNotKept = szotar::PrepareColourDirectory(location.colour_dir).value_or("");
   int status = 0;

@@ -103,8 +103,12 @@ std::string ShownLine(std::string_view line) {
   return shown;
 }
 
-// The list box grows by one row under the new hit, which is written into it.
-void ListHit(Program& program, std::string_view line, std::string_view capitalised) {
+// The list box grows by one row under the new hit, which is written into
+// it after its dictionary's mark, if any.
+void ListHit(Program& program, std::string_view line, std::string_view capitalised,
+             std::string_view mark = {}) {
+  const std::string marked = mark.empty() ? std::string() : std::string(mark) + std::string(line);
+  const std::string_view shown = mark.empty() ? line : std::string_view(marked);
   Console& console = program.Console;
   console.SetTextColour(program.Colours.TextColour);
   ++program.PageRow;
@@ -120,14 +124,14 @@ void ListHit(Program& program, std::string_view line, std::string_view capitalis
     DrawCell(console, c, row + 1, glyph::kHorizontal);
 
   console.MoveCursor(kLineColumn, row);
-  console.WriteText(ShownLine(line));
+  console.WriteText(ShownLine(shown));
   console.NewLine();
   console.Delay(kHitDelayMs);
 
   // The highlight stays on what is shown, the mark of a cut line aside.
   const HitLocation hit = LocateHit(line, program.Query, capitalised);
-  const int column = hit.position + kLineColumn - 1;
-  const int last = IsCut(line) ? kLastLineColumn - 1 : kLastLineColumn;
+  const int column = hit.position + static_cast<int>(mark.size()) + kLineColumn - 1;
+  const int last = IsCut(shown) ? kLastLineColumn - 1 : kLastLineColumn;
   if (column > last) return;
   const auto room = static_cast<std::size_t>(last - column + 1);
   WriteAt(console, column, row, kWhite, hit.text.substr(0, room));
@@ -217,6 +221,29 @@ class CountingSink final : public SearchSink {
   std::int64_t hits_ = 0;
 };
 
+// The listed search: each hit counted and drawn as it is found, after its
+// dictionary's mark; a full page waits for a key.
+class ListingSink final : public SearchSink {
+ public:
+  ListingSink(Program& program, std::string_view capitalised)
+      : program_(program), capitalised_(capitalised) {}
+  ScanControl OnHit(const SearchHit& hit, PieceResult&) override {
+    ++program_.MatchCount;
+    WriteCounters(program_);
+    const auto more = static_cast<std::size_t>(hit.dictionary - 1);
+    const std::string_view mark = hit.dictionary > 0 && more < program_.MoreDictionaryMarks.size()
+                                      ? std::string_view(program_.MoreDictionaryMarks[more])
+                                      : std::string_view();
+    ListHit(program_, hit.text, capitalised_, mark);
+    return program_.PageRow == kPageRows ? PageBreak(program_) : ScanControl::kContinue;
+  }
+  bool OnPiece(PieceResult&) override { return false; }
+
+ private:
+  Program& program_;
+  std::string_view capitalised_;
+};
+
 // Each hit handed to the handler as it is found.
 class HandingSink final : public SearchSink {
  public:
@@ -246,12 +273,9 @@ ScreenId ResultScreen(Program& program) {
     summary = SearchQuery(program, true, counting);
     FinishScan(program, summary);
   } else {
-    summary = ScanForResults(program, capitalised, [&](std::string_view line) {
-      ++program.MatchCount;
-      WriteCounters(program);
-      ListHit(program, line, capitalised);
-      return program.PageRow == kPageRows ? PageBreak(program) : ScanControl::kContinue;
-    });
+    ListingSink listing(program, capitalised);
+    summary = SearchQuery(program, false, listing);
+    FinishScan(program, summary);
   }
   if (program.MatchCount == 0) ShowNotFound(program, summary.read_any_line);
   return ScreenId::kContinue;

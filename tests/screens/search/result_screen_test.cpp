@@ -426,5 +426,29 @@ TEST(ResultScreen, SeveralDictionariesAreListedOneAfterTheOther) {
   EXPECT_EQ(broken.program.MatchCount, 1);
 }
 
+// A dictionary named with --dictionary: its hits after its mark, the
+// highlight on the match in the line; the others' hits as they are.
+TEST(ResultScreen, AMarkedDictionarysHitsStandAfterTheirMark) {
+  Harness h({14, 1});
+  test_support::DictionaryDir installed, extra;
+  h.dictionary.Write("h01.txt", {"Haus (s)   mein Haus"});
+  installed.Write("h01.txt", {"Haus (s)   ház"});
+  const std::string gap(51, ' ');
+  extra.Write("h01.txt", {"Haus (s)   house", "Hausboot (s)" + gap + "houseboat"});
+  h.program.MoreDictionaries = {installed.dir(), extra.dir()};
+  h.program.MoreDictionaryMarks = {"", "deu-eng: "};
+  Enter(h, "Haus");
+  EXPECT_EQ(ResultScreen(h.program), ScreenId::kContinue);
+  Picture expected = ResultPicture(14, 1, "Haus", 1, 4);
+  ListRows(expected, 14,
+           {{"Haus (s)   mein Haus", 1, "Haus"},
+            {"Haus (s)   ház", 1, "Haus"},
+            {"deu-eng: Haus (s)   house", 10, "Haus"},
+            // The mark counts in the row's 77 columns: cut, and the mark
+            // of a cut line in the last one.
+            {"deu-eng: Hausboot (s)" + gap + "hous»", 10, "Haus"}});
+  EXPECT_TRUE(SamePicture(h.console.grid(), expected));
+}
+
 }  // namespace
 }  // namespace szotar
