@@ -143,8 +143,9 @@ bool IsLeftOverStaging(int parent_fd, const std::string& name, std::vector<std::
 }
 
 // The user's own entries of the dictionary folder move into the new one
-// just before the exchange; an import killed in that moment leaves them in
-// its folder. They go back where nothing has taken their names.
+// just before the exchange; an import (or --undo) killed in that moment
+// leaves them in its folder. They go back where nothing has taken their
+// names.
 void MoveBackUsersEntries(int parent_fd, const std::string& name, const std::string& base) {
   const Descriptor dir(
       ::openat(parent_fd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
@@ -338,6 +339,9 @@ std::vector<std::string> RemoveStaleStaging(const fs::path& target) {
   const Place place = PlaceOf(target);
   const Descriptor parent(::open(place.parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (parent.get() < 0) return notes;
+  // An --undo killed as it moved the user's entries into the earlier
+  // folder left them there; that folder is about to be replaced.
+  MoveBackUsersEntries(parent.get(), place.base + ".previous", place.base);
   const auto names = Names(parent.get());
   if (!names) return notes;
   for (const std::string& name : *names) {
