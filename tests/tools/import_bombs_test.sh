@@ -113,5 +113,16 @@ for c in "${cases[@]}"; do
   fi
 done
 
+# A colour file of 512 MiB (sparse) beside the dictionary: carried into the
+# new folder as it is, without holding it in memory.
+rm -rf "$work/root" && cp -r "$work/before" "$work/root"
+truncate -s 512M "$work/root/szotar/nemet/szin.txt"
+/usr/bin/time -f %M -o "$work/peak" "$import" -q --root "$work/root" "$work/old.txt" 2>"$work/err" ||
+  fail "the import beside a large szin.txt failed: $(head -c 300 "$work/err")"
+peak=$(tail -n 1 "$work/peak")
+[ "$peak" -le "$limit_kb" ] || fail "beside a large szin.txt: $peak KB at the peak, more than $limit_kb"
+[ "$(stat -c %s "$work/root/szotar/nemet/szin.txt")" -eq $((512 * 1024 * 1024)) ] ||
+  fail "a large szin.txt was not carried over whole"
+
 [ "$failures" -eq 0 ] || exit 1
 echo "ok"
