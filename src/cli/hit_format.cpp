@@ -103,15 +103,24 @@ void AppendText(ByteBuffer& out, std::string_view cwi, char last = 0) {
 }
 void AppendJson(ByteBuffer& out, std::string_view cwi) { AppendCodes(out, cwi, kJsonUtf8, true); }
 
+// A short text from elsewhere than a piece: copied with the slack that
+// AppendCodes reads past its end.
+void AppendPadded(ByteBuffer& out, std::string_view cwi, bool json, char last = 0) {
+  std::string padded(cwi);
+  padded.append(16, '\0');
+  AppendCodes(out, std::string_view(padded).substr(0, cwi.size()), json ? kJsonUtf8 : kUtf8, json,
+              last);
+}
+
 void AppendNumber(ByteBuffer& out, std::size_t value) { out.Append(std::to_string(value)); }
 
 }  // namespace
 
-HitFormat::HitFormat(OutputFormat format, bool colour)
-    : format_(format), colour_(colour && format == OutputFormat::kText) {}
+HitFormat::HitFormat(OutputFormat format, bool colour, bool via_column)
+    : format_(format), colour_(colour && format == OutputFormat::kText), via_column_(via_column) {}
 
-std::size_t HitFormat::Append(ByteBuffer& out, int file, std::string_view line,
-                              LineMatch match) const {
+std::size_t HitFormat::Append(ByteBuffer& out, int file, std::string_view line, LineMatch match,
+                              HitVia via) const {
   std::size_t number_at = out.size();  // only JSON puts one in
   switch (format_) {
     case OutputFormat::kText:
@@ -129,7 +138,13 @@ std::size_t HitFormat::Append(ByteBuffer& out, int file, std::string_view line,
       const EntryParts parts = SplitEntry(line);
       AppendText(out, parts.german);
       out.Append("\t");
-      AppendText(out, parts.hungarian, '\n');
+      if (!via_column_) {
+        AppendText(out, parts.hungarian, '\n');
+        return out.size();
+      }
+      AppendText(out, parts.hungarian);
+      out.Append("\t");
+      AppendPadded(out, via.text, false, '\n');
       return out.size();
     }
     case OutputFormat::kJson: {
@@ -148,7 +163,13 @@ std::size_t HitFormat::Append(ByteBuffer& out, int file, std::string_view line,
       AppendNumber(out, match.start);
       out.Append(",\"length\":");
       AppendNumber(out, match.length);
-      out.Append("}}\n");
+      out.Append("}");
+      if (!via.text.empty()) {
+        out.Append(",\"via\":\"");
+        AppendPadded(out, via.text, true);
+        out.Append(via.fuzzy ? "\",\"fuzzy\":true" : "\"");
+      }
+      out.Append("}\n");
       break;
     }
   }
