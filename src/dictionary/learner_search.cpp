@@ -1,0 +1,116 @@
+#include "dictionary/learner_search.h"
+
+#include <algorithm>
+
+#include "dictionary/entry_parts.h"
+#include "dictionary/nearest_words.h"
+#include "files/text_file.h"
+
+namespace szotar {
+
+namespace {
+
+// The nearest words are searched among the words of up to this many edits.
+constexpr int kMostEdits = 2;
+
+void Rebuild(const QueryPlan& plan, std::vector<PlannedPattern>& patterns,
+             std::vector<LineMatcher>& matchers, std::vector<LineMatcher>& headwords) {
+  patterns = plan.Patterns();
+  matchers.clear();
+  headwords.clear();
+  for (const PlannedPattern& pattern : patterns) {
+    matchers.emplace_back(pattern.text, pattern.options);
+    MatchOptions same = pattern.options;
+    same.whole_word = false;
+    headwords.emplace_back(pattern.text, same);
+  }
+}
+
+}  // namespace
+
+std::vector<std::string> NearProbes(std::string_view query) {
+  std::vector<std::string> probes;
+  const std::size_t n = query.size();
+  if (n <= 2) return probes;
+  // Two edits touch at most four pieces (a swap may straddle two): of five
+  // pieces one is left whole. Shorter queries: a word within two edits keeps
+  // at least one of the query's letters.
+  constexpr std::size_t kPieces = 2 * kMostEdits + 1;
+  if (n >= 2 * kPieces) {
+    for (std::size_t k = 0; k < kPieces; ++k)
+      probes.emplace_back(query.substr(k * n / kPieces, (k + 1) * n / kPieces - k * n / kPieces));
+  } else {
+    for (const char c : query)
+      if (std::find(probes.begin(), probes.end(), std::string(1, c)) == probes.end())
+        probes.emplace_back(1, c);
+  }
+  return probes;
+}
+
+LearnerSearch::LearnerSearch(std::string_view query, const LearnerOptions& options)
+    : query_(query), options_(options), plan_(query, options.match, options.stems) {
+  Rebuild(plan_, patterns_, matchers_, headwords_);
+}
+
+bool LearnerSearch::FollowLdLines(const RunSearch& run) {
+  if (plan_.ld_forms().empty()) return true;
+  // The ld. lines hold the form as their whole German part; a search for
+  // each form finds them among its other hits.
+  std::vector<LineMatcher> forms;
+  MatchOptions options = options_.match;
+  options.whole_word = true;
+  for (const std::string& form : plan_.ld_forms()) forms.emplace_back(form, options);
+  std::vector<std::string> targets;
+  const bool whole = run(forms, [&](std::string_view line, int, LineMatch) {
+    if (auto target = plan_.LdTarget(line); target) targets.push_back(std::move(*target));
+    return ScanControl::kContinue;
+  });
+  for (std::string& target : targets) plan_.AddLdTarget(std::move(target));
+  Rebuild(plan_, patterns_, matchers_, headwords_);
+  return whole;
+}
+
+bool LearnerSearch::Keeps(int pattern, std::string_view line) const {
+  const auto index = static_cast<std::size_t>(pattern);
+  if (index >= patterns_.size() || patterns_[index].kind != PatternKind::kHeadword) return true;
+  return HeadwordIs(line, headwords_[index]);
+}
+
+std::vector<std::string> LearnerSearch::FindNearest(const RunSearch& run) const {
+  const std::vector<std::string> probes = NearProbes(query_);
+  if (probes.empty()) return {};
+  NearestWords nearest(query_, options_.match);
+  MatchOptions options = options_.match;
+  options.whole_word = false;
+  std::vector<LineMatcher> matchers;
+  for (const std::string& probe : probes) matchers.emplace_back(probe, options);
+  run(matchers, [&](std::string_view line, int, LineMatch) {
+    nearest.OfferLine(line);
+    return ScanControl::kContinue;
+  });
+  return nearest.Best();
+}
+
+std::vector<LineMatcher> LearnerSearch::NearestMatchers(std::span<const std::string> words) const {
+  std::vector<LineMatcher> matchers;
+  MatchOptions options = options_.match;
+  options.whole_word = true;
+  for (const std::string& word : words) matchers.emplace_back(word, options);
+  return matchers;
+}
+
+std::optional<std::size_t> LearnerSearch::NearestOf(std::string_view line,
+                                                    std::span<const std::string> words) const {
+  const NearestWords normal(query_, options_.match);
+  const EntryParts parts = SplitEntry(line.substr(0, kMaxLineLength));
+  const std::string headword = normal.Normal(Headword(parts.german));
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    const std::string word = normal.Normal(words[i]);
+    if (headword == word ||
+        AnyMeaning(parts.hungarian, [&](std::string_view m) { return normal.Normal(m) == word; }))
+      return i;
+  }
+  return std::nullopt;
+}
+
+}  // namespace szotar
