@@ -43,7 +43,7 @@ _szotar_complete() {
       mapfile -t COMPREPLY < <(compgen -W "$formats" -- "$cur")
       return
       ;;
-    --lookup | --count)
+    --lookup | --count | -l | -c)
       return
       ;;
   esac

@@ -58,8 +58,8 @@ std::vector<OptionEntry> Options(CommandLine& line) {
          line.root = dir;
          return std::nullopt;
        }},
-      {"lookup", 0, Value::kRequired, mode(CommandLine::Mode::kLookup, "lookup")},
-      {"count", 0, Value::kRequired, mode(CommandLine::Mode::kCount, "count")},
+      {"lookup", 'l', Value::kRequired, mode(CommandLine::Mode::kLookup, "lookup")},
+      {"count", 'c', Value::kRequired, mode(CommandLine::Mode::kCount, "count")},
       {"color", 0, Value::kOptional,
        [&line](const char* name) -> Taken {
          const auto choice = ColourChoiceNamed(name);
@@ -120,8 +120,16 @@ std::optional<CommandLine> ParseInto(CommandLine& line, const std::vector<std::s
   const auto parsed = ParseOptions(kProgram, args, options, error);
   if (!parsed) return std::nullopt;
   if (!parsed->operands.empty()) {
-    *error = UsageError(kProgram, "unexpected argument " + Quoted(parsed->operands.front()));
-    return std::nullopt;
+    // Words on their own are a look-up of them all as one text: a learner
+    // who types "szotar guten Morgen" means the phrase.
+    if (line.mode != CommandLine::Mode::kInteractive) {
+      *error = UsageError(kProgram, "unexpected argument " + Quoted(parsed->operands.front()));
+      return std::nullopt;
+    }
+    line.mode = CommandLine::Mode::kLookup;
+    line.text = parsed->operands.front();
+    for (std::size_t i = 1; i < parsed->operands.size(); ++i)
+      line.text += ' ' + parsed->operands[i];
   }
   if (line.lookup.given && line.mode == CommandLine::Mode::kInteractive) {
     *error = UsageError(kProgram, "the look-up options go with --lookup or --count");
@@ -169,6 +177,7 @@ bool UseColour(ColourChoice choice, bool stdout_is_terminal, const char* no_colo
 
 std::string UsageText() {
   return "Usage: szotar [OPTION]...\n"
+         "       szotar [OPTION]... WORD...\n"
          "       szotar [OPTION]... --lookup TEXT\n"
          "       szotar [OPTION]... --count TEXT\n"
          "\n"
@@ -178,8 +187,9 @@ std::string UsageText() {
          "an empty line for the colour settings. To leave, search for something,\n"
          "then answer N and I.\n"
          "\n"
-         "  --lookup=TEXT     print every dictionary line containing TEXT (UTF-8)\n"
-         "  --count=TEXT      print the number of such lines\n"
+         "  WORD...           the same as --lookup with the words joined by blanks\n"
+         "  -l, --lookup=TEXT print every dictionary line containing TEXT (UTF-8)\n"
+         "  -c, --count=TEXT  print the number of such lines\n"
          "  --color[=WHEN]    mark the match in --lookup's lines: auto (the default;\n"
          "                    only on a terminal, without NO_COLOR, TERM not dumb),\n"
          "                    always or never; a bare --color is auto\n"
@@ -201,10 +211,11 @@ std::string UsageText() {
          "one a line (# starts a comment), read before the command line.\n"
          "\n"
          "Exit status: 0 after the farewell (or when --lookup/--count found something),\n"
-         "1 when nothing was found or no terminal is available, 2 for a wrong command\n"
-         "line or options file or a TEXT that cannot be searched, the DOS error number\n"
-         "after a file failure (101 also when standard output cannot be written), 255\n"
-         "after Ctrl-C at start-up. See szotar(1).\n";
+         "1 when nothing was found, no terminal is available or q/Esc left the notice\n"
+         "of a terminal smaller than 80x25, 2 for a wrong command line or options file\n"
+         "or a TEXT that cannot be searched, the DOS error number after a file failure\n"
+         "(101 also when standard output cannot be written), 255 after Ctrl-C at\n"
+         "start-up. See szotar(1).\n";
 }
 
 std::string VersionText() { return std::string("szotar ") + SZOTAR_VERSION + "\n"; }

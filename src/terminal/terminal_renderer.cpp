@@ -12,6 +12,8 @@ namespace {
 
 constexpr std::string_view kCsi = "\x1b[";
 
+constexpr std::uint8_t kFullBlock = 219;
+
 // The VGA text mode's sixteen colours as 0xRRGGBB.
 constexpr std::array<std::uint32_t, 16> kVgaPalette = {
     0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
@@ -115,6 +117,9 @@ std::uint8_t TerminalRenderer::GlyphOf(const Cell& cell) const {
   // Text written in the background colour is hidden; without colours it
   // must be left out, or a █ painted to empty an area would show.
   if (kind_ == TerminalKind::kMonochrome && cell.colour == cell.background) return ' ';
+  // The screens empty an area with █ in the background colour: a blank
+  // shows the same, and a mouse selection or a copy then takes blanks.
+  if (cell.code == kFullBlock && cell.colour == cell.background) return ' ';
   return cell.code;
 }
 
@@ -224,19 +229,35 @@ void TerminalRenderer::MoveTo(std::string& out, int column, int row, const Grid&
 }
 
 void TerminalRenderer::AppendNotice(std::string& out) {
-  const std::string text = "Kérem, nagyítsa a terminált legalább " + std::to_string(kColumns) +
-                           "x" + std::to_string(kRows) + " méretűre (most " +
-                           std::to_string(columns_) + "x" + std::to_string(rows_) + ").";
-  out += "\x1b[0m\x1b[2J\x1b[H\x1b[?25l";
-  // Clipped to the width: autowrap is off, but stay within the terminal.
-  int width = 0;
-  for (std::size_t pos = 0; pos < text.size() && width < columns_; ++width) {
-    const std::size_t start = pos;
-    const char32_t c = DecodeUtf8(text, pos);
-    if (charset_.utf8())
-      out.append(text, start, pos - start);
-    else
-      out += charset_.Text(c);
+  const std::string needed = std::to_string(kColumns) + "x" + std::to_string(kRows);
+  const std::string now = std::to_string(columns_) + "x" + std::to_string(rows_);
+  // Before the first screen a key may leave; once the program runs, keys
+  // are dropped, since what they did could not be seen.
+  const std::string lines[] = {
+      "Kérem, nagyítsa a terminált legalább " + needed + " méretűre (most " + now + ").",
+      "Please enlarge the terminal to at least " + needed + " (now " + now + ").",
+      "",
+      screen_drawn_ ? "Amíg kicsi, a leütött billentyűk elvesznek."
+                    : "Kilépés: q vagy Esc (Ctrl-C is).",
+      screen_drawn_ ? "Keys typed while it is too small are dropped."
+                    : "To leave: q or Esc (or Ctrl-C).",
+  };
+  out += "\x1b[0m\x1b[2J\x1b[?25l";
+  for (int row = 1; row <= rows_ && row <= static_cast<int>(std::size(lines)); ++row) {
+    const std::string& text = lines[row - 1];
+    out += kCsi;
+    if (row > 1) AppendNumber(out, row);
+    out += 'H';
+    // Clipped to the width: autowrap is off, but stay within the terminal.
+    int width = 0;
+    for (std::size_t pos = 0; pos < text.size() && width < columns_; ++width) {
+      const std::size_t start = pos;
+      const char32_t c = DecodeUtf8(text, pos);
+      if (charset_.utf8())
+        out.append(text, start, pos - start);
+      else
+        out += charset_.Text(c);
+    }
   }
   notice_shown_ = true;
   shown_valid_ = false;
@@ -305,6 +326,7 @@ std::string TerminalRenderer::Frame(const ScreenView& view, int bells) {
     SetLineDrawing(out, false);
     shown_ = view.grid;
     shown_valid_ = true;
+    screen_drawn_ = true;
     PlaceCursor(out, view);
   }
   out.append(static_cast<std::size_t>(bells), '\a');

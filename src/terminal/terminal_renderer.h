@@ -37,6 +37,11 @@ class TerminalRenderer {
 
   // The terminal is large enough for the console (else it shows a notice).
   bool Fits() const { return columns_ >= kColumns && rows_ >= kRows; }
+  TerminalKind kind() const { return kind_; }
+  int columns() const { return columns_; }
+  int rows() const { return rows_; }
+  // A frame of the console has been drawn: the program's screens have begun.
+  bool ScreenDrawn() const { return screen_drawn_; }
 
   // The bytes that make the terminal show `view` and ring the bell `bells`
   // times; empty when nothing changes.
@@ -77,6 +82,7 @@ class TerminalRenderer {
   Grid shown_{};
   bool shown_valid_ = false;  // shown_ is what the terminal shows
   bool notice_shown_ = false;
+  bool screen_drawn_ = false;
   Pen pen_;
   bool pen_known_ = false;
   bool line_drawing_ = false;  // switched to the line-drawing set

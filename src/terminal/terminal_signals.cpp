@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -17,10 +18,17 @@ namespace {
 
 // Everything a handler touches is prepared before the handlers go in.
 std::atomic<bool> g_taken{false};
-int g_fd = -1;
+int g_fd = -1;      // the settings' terminal
+int g_out_fd = -1;  // where the screen goes
 termios g_saved{};
 char g_leave[256];
 std::size_t g_leave_size = 0;
+// The size the terminal was asked to take, and the bytes that ask for the
+// old one; 0 columns when there is nothing to give back.
+std::atomic<int> g_set_columns{0};
+int g_set_rows = 0;
+char g_old_size[32];
+std::size_t g_old_size_size = 0;
 int g_wake[2] = {-1, -1};
 std::atomic<bool> g_resized{false};
 std::atomic<bool> g_continued{false};
@@ -109,10 +117,24 @@ void InstallHandler(int sig, void (*handler)(int), bool keep_ignored) {
 
 void GiveBackAtExit() { GiveBack(); }
 
+void WriteAll(const char* bytes, std::size_t size) {
+  std::size_t done = 0;
+  while (done < size) {
+    const ssize_t n = write(g_out_fd, bytes + done, size - done);
+    if (n > 0)
+      done += static_cast<std::size_t>(n);
+    else if (n < 0 && errno == EINTR)
+      continue;
+    else
+      break;  // the terminal is gone: nothing more to do
+  }
+}
+
 }  // namespace
 
-void Install(int tty_fd, const termios& saved, std::string_view leave_sequence) {
+void Install(int tty_fd, int out_fd, const termios& saved, std::string_view leave_sequence) {
   g_fd = tty_fd;
+  g_out_fd = out_fd;
   g_saved = saved;
   g_leave_size = std::min(leave_sequence.size(), sizeof g_leave);
   std::memcpy(g_leave, leave_sequence.data(), g_leave_size);
@@ -129,6 +151,14 @@ void Install(int tty_fd, const termios& saved, std::string_view leave_sequence) 
   (void)registered;
 }
 
+void GiveSizeBack(int set_columns, int set_rows, std::string_view old_size_sequence) {
+  g_set_columns.store(0);
+  g_old_size_size = std::min(old_size_sequence.size(), sizeof g_old_size);
+  std::memcpy(g_old_size, old_size_sequence.data(), g_old_size_size);
+  g_set_rows = set_rows;
+  g_set_columns.store(set_columns);
+}
+
 void MarkTaken() { g_taken.store(true); }
 bool Taken() { return g_taken.load(); }
 
@@ -143,15 +173,13 @@ void GiveBack() {
     return;
   }
   const int saved_errno = errno;
-  std::size_t done = 0;
-  while (done < g_leave_size) {
-    const ssize_t n = write(g_fd, g_leave + done, g_leave_size - done);
-    if (n > 0)
-      done += static_cast<std::size_t>(n);
-    else if (n < 0 && errno == EINTR)
-      continue;
-    else
-      break;  // the terminal is gone: nothing more to do
+  WriteAll(g_leave, g_leave_size);
+  // The old size back, unless the size changed since it was set.
+  if (const int columns = g_set_columns.exchange(0); columns > 0) {
+    winsize size{};
+    if (ioctl(g_out_fd, TIOCGWINSZ, &size) == 0 && size.ws_col == columns &&
+        size.ws_row == g_set_rows)
+      WriteAll(g_old_size, g_old_size_size);
   }
   // Keys typed but never read are dropped, not handed to the shell.
   tcsetattr(g_fd, TCSAFLUSH, &g_saved);

@@ -12,15 +12,20 @@
 
 namespace szotar::terminal_signals {
 
-// Prepares the way back (the terminal's fd, its settings before raw mode,
-// the bytes that undo ours) and installs the handlers, atexit and
-// std::terminate hooks:
+// Prepares the way back (the terminal's fd with its settings before raw
+// mode, the fd the screen is written to, the bytes that undo ours) and
+// installs the handlers, atexit and std::terminate hooks:
 // - INT (Ctrl-Break from outside), WINCH and CONT wake the main loop;
 // - TSTP gives the terminal back and stops; on continuing, the loop is woken;
 // - TERM, HUP, QUIT, PIPE and the crash signals give the terminal back and
 //   re-raise the signal with the action it had before.
 // A signal the program inherited as ignored stays ignored.
-void Install(int tty_fd, const termios& saved, std::string_view leave_sequence);
+void Install(int tty_fd, int out_fd, const termios& saved, std::string_view leave_sequence);
+
+// The terminal was asked to take the size set_columns x set_rows: the next
+// GiveBack also writes old_size_sequence, if the terminal still has that
+// size (once; a later call replaces it).
+void GiveSizeBack(int set_columns, int set_rows, std::string_view old_size_sequence);
 
 // The terminal is in raw mode and shows our screen: give it back on the way out.
 void MarkTaken();

@@ -47,6 +47,19 @@ const Accepted kAccepted[] = {
     // --help and --version end the reading: what follows is not looked at.
     {{"--help", "--frobnicate", "stray"}, Mode::kHelp, "", std::nullopt},
     {{"--lookup", "x", "-V", "--root"}, Mode::kVersion, "x", std::nullopt},
+    // Words on their own are one look-up, joined by single blanks, each
+    // word kept as it was given.
+    {{"Haus"}, Mode::kLookup, "Haus", std::nullopt},
+    {{"guten", "Morgen"}, Mode::kLookup, "guten Morgen", std::nullopt},
+    {{"", "x"}, Mode::kLookup, " x", std::nullopt},
+    {{"a  b", "c"}, Mode::kLookup, "a  b c", std::nullopt},
+    {{"-ia", "Haus"}, Mode::kLookup, "Haus", std::nullopt},
+    {{"Haus", "--root", "/r"}, Mode::kLookup, "Haus", "/r"},
+    {{"--", "--help"}, Mode::kLookup, "--help", std::nullopt},
+    {{"-l", "Haus"}, Mode::kLookup, "Haus", std::nullopt},
+    {{"-lHaus"}, Mode::kLookup, "Haus", std::nullopt},
+    {{"-c", " "}, Mode::kCount, " ", std::nullopt},
+    {{"-ic", "haus"}, Mode::kCount, "haus", std::nullopt},
 };
 
 TEST(CommandLine, TakesTheOptionsInEveryGnuForm) {
@@ -85,12 +98,14 @@ const Refused kRefused[] = {
     {{"--root", ""}, "szotar: the folder given to --root is empty"},
     {{"--color=blue"}, "szotar: invalid argument 'blue' for '--color' (auto, always or never)"},
     {{"--color="}, "szotar: invalid argument '' for '--color' (auto, always or never)"},
-    {{"Haus"}, "szotar: unexpected argument 'Haus'"},
-    {{"--", "--help"}, "szotar: unexpected argument '--help'"},
+    // --lookup and --count take one text: a word beside them is a mistake.
+    {{"--lookup", "Haus", "Maus"}, "szotar: unexpected argument 'Maus'"},
+    {{"-c", "Haus", "--", "-x"}, "szotar: unexpected argument '-x'"},
+    {{"-l"}, "szotar: option requires an argument -- 'l'"},
     {{"--lookup", "a", "--count", "b"}, "szotar: --count cannot be combined with another mode"},
     {{"--count", "a", "--lookup", "b"}, "szotar: --lookup cannot be combined with another mode"},
     // What is repeated cannot act on the terminal.
-    {{"\x1b]0;pwned\a"}, "szotar: unexpected argument '\\e]0;pwned\\a'"},
+    {{"-l", "x", "\x1b]0;pwned\a"}, "szotar: unexpected argument '\\e]0;pwned\\a'"},
     {{"--\x1b[31m"}, "szotar: unrecognized option '--\\e[31m'"},
     {{"--color=\x9b"}, "szotar: invalid argument '\\x9B' for '--color' (auto, always or never)"},
 };
@@ -136,9 +151,9 @@ TEST(CommandLine, ColourFollowsTheChoiceTheTerminalAndTheEnvironment) {
 
 TEST(CommandLine, HelpNamesEveryOption) {
   const std::string help = UsageText();
-  for (const char* option : {"--lookup=TEXT", "--count=TEXT", "--color[=WHEN]", "--root=DIR",
-                             "--no-animation", "-h, --help", "-V, --version", "NO_COLOR",
-                             "XDG_DATA_HOME", "XDG_CONFIG_HOME", "SZOTAR_ROOT"})
+  for (const char* option : {"WORD...", "-l, --lookup=TEXT", "-c, --count=TEXT", "--color[=WHEN]",
+                             "--root=DIR", "--no-animation", "-h, --help", "-V, --version",
+                             "NO_COLOR", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "SZOTAR_ROOT"})
     EXPECT_NE(help.find(option), std::string::npos) << option;
 }
 

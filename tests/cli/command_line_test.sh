@@ -35,8 +35,8 @@ szotar|--root=|szotar: the folder given to --root is empty
 szotar|--root;;--lookup=Haus|szotar: the folder given to --root is empty
 szotar|--help=1|szotar: option '--help' doesn't allow an argument
 szotar|--color=sometimes;--lookup=Haus|szotar: invalid argument 'sometimes' for '--color' (auto, always or never)
-szotar|Haus|szotar: unexpected argument 'Haus'
-szotar|--;--help|szotar: unexpected argument '--help'
+szotar|--lookup=Haus;Maus|szotar: unexpected argument 'Maus'
+szotar|-l|szotar: option requires an argument -- 'l'
 szotar|--lookup=a;--count=b|szotar: --count cannot be combined with another mode
 szotar-import|--frobnicate;x.txt|szotar-import: unrecognized option '--frobnicate'
 szotar-import|--root=;x.txt|szotar-import: the folder given to --root is empty
@@ -44,7 +44,7 @@ szotar-import||szotar-import: no source file given
 CASES
 
 # An argument that would act on the terminal is shown escaped.
-run "$szotar" $'\e]0;pwned\a'
+run "$szotar" --count=x $'\e]0;pwned\a'
 check "an escape sequence as argument" "szotar: unexpected argument '\\e]0;pwned\\a'
 Try 'szotar --help'." "$err"
 
@@ -132,5 +132,31 @@ check "--lookup=TEXT and --lookup TEXT" "$("$szotar" --root "$root" --lookup Hau
   "$("$szotar" --root="$root" --lookup=Haus)"
 SZOTAR_ROOT=$root "$szotar" --lookup Haus >"$work/out"
 check "\$SZOTAR_ROOT" "$("$szotar" --root "$root" --lookup Haus)" "$(cat "$work/out")"
+
+# Words on their own, -l and -c are the look-up and the count: the same
+# output and status as the long form, the words joined by one blank.
+# SHORT FORM (one argument per ';')|LONG FORM
+while IFS='|' read -r short long; do
+  IFS=';' read -r -a short_args <<<"$short"
+  IFS=';' read -r -a long_args <<<"$long"
+  run "$szotar" --root "$root" "${long_args[@]}"
+  want="$status|$out|$err"
+  run "$szotar" --root "$root" "${short_args[@]}"
+  check "szotar ${short_args[*]} is szotar ${long_args[*]}" "$want" "$status|$out|$err"
+done <<'CASES'
+Haus|--lookup=Haus
+guten;Morgen|--lookup=guten Morgen
+-ia;konyv|-ia;--lookup=konyv
+-w;--format=tsv;Haus|-w;--format=tsv;--lookup=Haus
+-l;Haus|--lookup=Haus
+-lHaus|--lookup=Haus
+-c;Haus|--count=Haus
+-ic;haus|-i;--count=haus
+xyzzyqx|--lookup=xyzzyqx
+--;-x|--lookup=-x
+CASES
+run "$szotar" --root "$root" Haus
+check "szotar Haus finds something" 0 "$status"
+case "$out" in *"Haus (s)"*) ;; *) fail "szotar Haus: no line with Haus (s)" ;; esac
 
 end_checks

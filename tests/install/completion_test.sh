@@ -59,6 +59,9 @@ szotar;--color;=;al|always
 szotar;--color;=|always;auto;never
 szotar-import;--format;=;st|stardict
 szotar;--lookup;|
+szotar;-l;|
+szotar;-c;Ha|
+szotar;Ha|
 szotar-import;--v|--version
 szotar-import;--l|
 szotar-import;wo|words.txt

@@ -13,9 +13,11 @@ send_keys Enter
 wait_until "the continue question" 20 row_has 3 "DOLGOZUNK MÉG (I/N) ?..." || finish
 check_eq "the match in white" "$(colour_runs 10 | grep -F "geben" | head -n 1)" "97;40;0;0	geben"
 check_eq "the hit's other text in light green" "$(colours_of "      ad")" "92;40;0;0"
-# The cells around the question are emptied with █ in the background colour.
+# The cells around the question are emptied with █ in the background colour,
+# which reach the terminal as blanks in black on black, no █ left to copy.
 check_eq "row 3 emptied in black on black" \
-  "$(colour_runs 3 | grep -F '███' | head -n 1 | cut -f 1)" "30;40;0;0"
+  "$(colour_runs 3 | grep -E $'\t {3}' | head -n 1 | cut -f 1)" "30;40;0;0"
+check_eq "no █ in the emptied columns 2-54 of row 3" "$(text_at 2 3 53 | grep -c '█')" 0
 send_keys i
 wait_until "the search prompt again" 10 screen_has "$PROMPT" || finish
 

@@ -13,6 +13,9 @@ wait_until "x typed at the prompt" 5 row_has 7 "$PROMPT   x" || finish
 
 tm resize-window -t "$PANE" -x 70 -y 20
 wait_until "the notice at 70x20" 5 screen_has "$NOTICE" || finish
+check "the notice says that keys are dropped" \
+  screen_has "Amíg kicsi, a leütött billentyűk elvesznek."
+check "... in English too" screen_has "Keys typed while it is too small are dropped."
 send_keys -l ab
 send_keys Enter
 # The keys are read (or left unread) while the notice stays; either way

@@ -211,6 +211,12 @@ std::string Glyph(std::uint8_t code) {
 int AnsiForeground(int dos) { return dos < 8 ? 30 + kDosToAnsi[dos] : 90 + kDosToAnsi[dos - 8]; }
 int AnsiBackground(int dos) { return 40 + kDosToAnsi[dos]; }
 
+// What a cell is sent as: a █ in the background colour (how the screens
+// empty an area) as a blank, which looks the same.
+std::string SentGlyph(const Cell& cell) {
+  return cell.code == 219 && cell.colour == cell.background ? " " : Glyph(cell.code);
+}
+
 // What the 80x25 part of the model shows matches the grid, cell by cell.
 void ExpectShows(const ModelTerminal& model, const Grid& grid, const std::string& when) {
   int mismatches = 0;
@@ -219,7 +225,7 @@ void ExpectShows(const ModelTerminal& model, const Grid& grid, const std::string
       const Cell& cell = grid[CellIndex(column, row)];
       const ModelTerminal::Shown& shown = model.At(column, row);
       const bool same =
-          shown.glyph == Glyph(cell.code) && shown.foreground == AnsiForeground(cell.colour) &&
+          shown.glyph == SentGlyph(cell) && shown.foreground == AnsiForeground(cell.colour) &&
           shown.background == AnsiBackground(cell.background) && shown.blink == cell.blink;
       if (!same && ++mismatches <= 3)
         ADD_FAILURE() << when << ": cell (" << column << "," << row << ") shows '" << shown.glyph
@@ -399,8 +405,10 @@ TEST(TerminalRendererTest, EightBitTerminalGetsItsOwnGlyphs) {
     for (std::size_t at = 0; at < grid.size(); ++at) {
       const ModelTerminal::Shown& shown =
           model.At(static_cast<int>(at % 80) + 1, static_cast<int>(at / 80) + 1);
+      // A █ in the background colour is a plain blank, not a reverse one.
+      const bool emptied = grid[at].code == 219 && grid[at].colour == grid[at].background;
       const bool same = shown.glyph == glyphs[kinds[at]].shown &&
-                        shown.reverse == glyphs[kinds[at]].reverse &&
+                        shown.reverse == (glyphs[kinds[at]].reverse && !emptied) &&
                         shown.foreground == AnsiForeground(grid[at].colour) &&
                         shown.background == AnsiBackground(grid[at].background);
       if (!same && ++mismatches <= 3)
@@ -426,6 +434,63 @@ TEST(TerminalRendererTest, NoticeInTheTerminalsSet) {
   EXPECT_NE(notice.find("Kerem, nagyitsa a terminalt legalabb 80x25 mereture (most 70x20)."),
             std::string::npos)
       << notice;
+}
+
+// A █ whose text colour is its background shows nothing: it goes out as a
+// blank in the same colours, so that a selection copies blanks. Any other
+// glyph in the background colour, and a █ in another colour, go out as they
+// are; without colours every hidden glyph is left out.
+TEST(TerminalRendererTest, AnEmptiedCellGoesOutAsABlank) {
+  struct Case {
+    TerminalKind kind;
+    Cell cell;
+    const char* sent;
+  } cases[] = {
+      {TerminalKind::kAnsi, {219, 0, 0, false}, " "},
+      {TerminalKind::kAnsi, {219, 1, 1, false}, " "},
+      {TerminalKind::kAnsi, {219, 1, 1, true}, " "},
+      {TerminalKind::kAnsi, {219, 9, 1, false}, "█"},  // light blue on blue shows
+      {TerminalKind::kAnsi, {219, 10, 0, false}, "█"},
+      {TerminalKind::kAnsi, {223, 2, 2, false}, "▀"},
+      {TerminalKind::kAnsi, {'A', 2, 2, false}, "A"},
+      {TerminalKind::kTrueColour, {219, 4, 4, false}, " "},
+      {TerminalKind::kTrueColour, {219, 12, 4, false}, "█"},
+      {TerminalKind::kLinuxConsole, {219, 3, 3, false}, " "},
+      {TerminalKind::kLinuxConsole, {219, 8, 0, false}, "█"},  // bold black is dark grey
+      {TerminalKind::kMonochrome, {219, 5, 5, false}, " "},
+      {TerminalKind::kMonochrome, {'A', 5, 5, false}, " "},
+  };
+  for (const Case& c : cases) {
+    const std::string what =
+        "code " + std::to_string(c.cell.code) + " colour " + std::to_string(c.cell.colour) + "/" +
+        std::to_string(c.cell.background) + " kind " + std::to_string(static_cast<int>(c.kind));
+    Grid grid = Filled(Cell{'x', 7, 0, false});
+    grid[CellIndex(40, 12)] = c.cell;
+    TerminalRenderer renderer(c.kind);
+    renderer.Frame(View(grid), 0);
+    grid[CellIndex(40, 12)] = Cell{'x', 7, 0, false};
+    renderer.Frame(View(grid), 0);
+    // Only the one cell changes: its bytes are the pen and the glyph.
+    grid[CellIndex(40, 12)] = c.cell;
+    const std::string bytes = renderer.Frame(View(grid), 0);
+    EXPECT_NE(bytes.find(c.sent), std::string::npos) << what << ": " << bytes;
+    if (std::string(c.sent) == " ") {
+      EXPECT_EQ(bytes.find("█"), std::string::npos) << what;
+    }
+    ModelTerminal model(80, 25);
+    model.Apply(renderer.Frame(View(Filled(Cell{'x', 7, 0, false})), 0));
+    renderer.Forget();
+    model.Apply(renderer.Frame(View(grid), 0));
+    EXPECT_EQ(model.At(40, 12).glyph, c.sent) << what;
+    // Without colours a coloured background is reverse video anyway.
+    if (c.kind != TerminalKind::kMonochrome) {
+      EXPECT_FALSE(model.At(40, 12).reverse) << what;
+    }
+    if (c.kind == TerminalKind::kAnsi) {
+      EXPECT_EQ(model.At(40, 12).background, AnsiBackground(c.cell.background)) << what;
+      EXPECT_EQ(model.At(40, 12).blink, c.cell.blink) << what;
+    }
+  }
 }
 
 TEST(TerminalRendererTest, DrawsEveryGlyphAndTheBottomRightCell) {
@@ -582,7 +647,10 @@ TEST(TerminalRendererTest, SmallerTerminalShowsANoticeThenRedrawsWhenItFits) {
   std::string row1;
   for (int column = 1; column <= 60; ++column) row1 += small.At(column, 1).glyph;
   EXPECT_NE(row1.find("80x25"), std::string::npos) << row1;
-  EXPECT_EQ(small.At(1, 2).glyph, " ");  // nothing of the console
+  // Nothing of the console.
+  for (int row = 1; row <= 20; ++row)
+    for (int column = 1; column <= 60; ++column)
+      ASSERT_NE(small.At(column, row).glyph, "#") << column << "," << row;
   EXPECT_FALSE(small.cursor_visible);
   grid[CellIndex(1, 1)].code = 'x';
   EXPECT_EQ(renderer.Frame(View(grid), 0), "");  // the notice stays as it is
@@ -590,7 +658,10 @@ TEST(TerminalRendererTest, SmallerTerminalShowsANoticeThenRedrawsWhenItFits) {
   renderer.SetSize(20, 3);
   ModelTerminal tiny(20, 3);
   tiny.Apply(renderer.Frame(View(grid), 0));
-  EXPECT_EQ(tiny.At(2, 2).glyph, " ");
+  std::string row2;
+  for (int column = 1; column <= 20; ++column) row2 += tiny.At(column, 2).glyph;
+  EXPECT_EQ(row2, "Please enlarge the t");
+  EXPECT_EQ(tiny.At(1, 3).glyph, " ");
   renderer.SetSize(80, 25);
   ModelTerminal fits(80, 25);
   fits.Apply(renderer.Frame(View(grid, 3, 4), 0));
