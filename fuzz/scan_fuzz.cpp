@@ -1,5 +1,5 @@
-// libFuzzer target for the dictionary scan. Whatever two dictionary files
-// hold and whatever the query, read through a buffer of any size:
+// libFuzzer target for the dictionary search. Whatever two dictionary files
+// hold and whatever the query, read in pieces of any size:
 // - the scan hands over exactly the lines that hold the query or its
 //   capitalised form by the matching rule done the plain way (line by
 //   line, a substring test on the first 255 characters), in order, and
@@ -9,13 +9,15 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "dictionary/block_search.h"
 #include "dictionary/dictionary.h"
-#include "files/text_file.h"
+#include "dictionary/match_rule.h"
+#include "dictionary/search.h"
 #include "fuzz_support.h"
 
 namespace {
@@ -41,6 +43,32 @@ std::size_t PlainFind(const std::string& line, const std::string& needle) {
 }
 
 const std::string kFiles[] = {"a01.txt", "m02.txt"};  // two of the 52, the rest empty
+
+// The lines handed over, each checked where it matched; a stop at the
+// `stop_at`th.
+class Collector final : public szotar::SearchSink {
+ public:
+  Collector(const std::string& query, const std::string& capitalised, std::int64_t stop_at)
+      : query_(query), capitalised_(capitalised), stop_at_(stop_at) {}
+  ScanControl OnHit(const szotar::SearchHit& found, szotar::PieceResult&) override {
+    hits.emplace_back(found.text);
+    const auto hit = szotar::LocateHit(found.text, query_, capitalised_);
+    const std::string own(found.text);
+    const std::size_t at = PlainFind(own, query_);
+    const std::size_t expected_at = at != 0 ? at : PlainFind(own, capitalised_);
+    if (static_cast<std::size_t>(hit.position) != expected_at) std::abort();
+    if (hit.text != (at != 0 ? query_ : capitalised_)) std::abort();
+    return static_cast<std::int64_t>(hits.size()) == stop_at_ ? ScanControl::kStop
+                                                              : ScanControl::kContinue;
+  }
+  bool OnPiece(szotar::PieceResult&) override { return false; }
+  std::vector<std::string> hits;
+
+ private:
+  const std::string& query_;
+  const std::string& capitalised_;
+  std::int64_t stop_at_;
+};
 
 const std::filesystem::path& Dictionary() {
   static const std::filesystem::path dir = [] {
@@ -83,21 +111,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
   }
 
-  std::vector<std::string> hits;
-  const auto summary = szotar::ScanDictionary(
-      Dictionary(), query, capitalised,
-      [&](std::string_view line) {
-        hits.emplace_back(line);
-        const auto hit = szotar::LocateHit(line, query, capitalised);
-        const std::string own(line);
-        const std::size_t at = PlainFind(own, query);
-        const std::size_t expected_at = at != 0 ? at : PlainFind(own, capitalised);
-        if (static_cast<std::size_t>(hit.position) != expected_at) std::abort();
-        if (hit.text != (at != 0 ? query : capitalised)) std::abort();
-        return static_cast<std::int64_t>(hits.size()) == stop_at ? ScanControl::kStop
-                                                                 : ScanControl::kContinue;
-      },
-      block);
+  const szotar::LineMatcher pattern(query, szotar::MatchOptions{});
+  const std::filesystem::path folders[] = {Dictionary()};
+  szotar::SearchSettings settings;
+  settings.piece_size = block;
+  Collector collector(query, capitalised, stop_at);
+  const auto summary = szotar::Search(folders, std::span(&pattern, 1), settings, collector);
+  const auto& hits = collector.hits;
   if (summary.failure) std::abort();
   const bool stops = stop_at != 0 && static_cast<std::int64_t>(expected.size()) >= stop_at;
   if (stops) expected.resize(static_cast<std::size_t>(stop_at));
@@ -106,28 +126,31 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       summary.last_line_was_hit != (stops || last_was_hit))
     std::abort();
 
-  if (!stops && szotar::CountFiles(Dictionary(), query, capitalised, block) !=
-                    static_cast<std::int64_t>(expected.size()))
+  settings.count_only = true;
+  Collector counter(query, capitalised, 0);
+  const auto counted = szotar::Search(folders, std::span(&pattern, 1), settings, counter);
+  if (!stops && (counted.hits != static_cast<std::int64_t>(expected.size()) ||
+                 counted.last_line_was_hit != last_was_hit))
     std::abort();
 
-  // Both loops of the block search over the first file's runs.
+  // Both loops of the block search over the first file as one run (up to
+  // a Ctrl-Z), followed by the slack the search reads past it.
+  const std::string_view first = contents[0].substr(0, contents[0].find('\x1a'));
+  const std::string padded = std::string(first) + std::string(szotar::kReadSlack, 'x');
+  const std::string_view run(padded.data(), first.size());
   for (const bool avx2 : {true, false}) {
     szotar::BlockSearch search(query, capitalised);
     search.UseAvx2(avx2);
-    szotar::TextFile file(block);
-    if (file.Open(Dictionary() / kFiles[0]) != 0) std::abort();
-    std::int64_t found = 0, counted = 0;
-    for (std::string_view run = file.NextLines(); !run.empty(); run = file.NextLines()) {
-      search.Scan(run, [&](std::string_view) {
-        ++found;
-        return ScanControl::kContinue;
-      });
-      counted += search.Count(run);
-    }
+    std::int64_t found = 0;
+    search.Scan(run, [&](std::string_view) {
+      ++found;
+      return ScanControl::kContinue;
+    });
+    const std::int64_t counted_here = search.Count(run);
     std::int64_t reference = 0;
     for (const auto& line : fuzz::ReferenceLines(contents[0]))
       reference += PlainFind(line, query) != 0 || PlainFind(line, capitalised) != 0;
-    if (found != reference || counted != reference) std::abort();
+    if (found != reference || counted_here != reference) std::abort();
   }
   return 0;
 }

@@ -1,9 +1,12 @@
 // libFuzzer target for the text reader. Whatever bytes a file holds, read
 // through a buffer of any size:
-// - line by line (ReadLine) and block by block (NextLines) give exactly the
-//   lines of the reading rule done the plain way;
-// - a block never holds more than a buffer and a line's first 255
-//   characters, and the bytes after it can be read (AddressSanitizer checks).
+// - line by line (ReadLine) and piece by piece (LineRanges) give exactly
+//   the lines of the reading rule done the plain way;
+// - a piece's run stays within its buffer (AddressSanitizer checks).
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -17,7 +20,6 @@
 namespace {
 
 using szotar::kMaxLineLength;
-using szotar::kReadSlack;
 using szotar::TextFile;
 
 std::vector<std::string> LinesByByte(const std::filesystem::path& path, std::size_t block) {
@@ -29,16 +31,27 @@ std::vector<std::string> LinesByByte(const std::filesystem::path& path, std::siz
   return lines;
 }
 
-// A run's lines by its own rule: a carriage return (with one line feed
-// after it) ends each line, the run's end its last one.
-std::vector<std::string> LinesByBlock(const std::filesystem::path& path, std::size_t block) {
-  TextFile file(block);
-  if (file.Open(path) != 0) std::abort();
+// The pieces' runs split by their own rule: a carriage return (with one
+// line feed after it) ends each line, the run's end its last one.
+std::vector<std::string> LinesByPiece(const std::filesystem::path& path, std::size_t piece) {
+  int fd = -1;
+  std::int64_t size = 0;
+  if (szotar::OpenTextFile(AT_FDCWD, path.c_str(), &fd, &size) != 0) std::abort();
+  const szotar::LineRanges ranges(fd, size);
+  // Exactly the size asked for, so that any byte written past it is caught.
+  auto* buffer = static_cast<char*>(std::aligned_alloc(
+      szotar::LineRanges::kAlignment, szotar::LineRanges::BufferSize(piece) / 64 * 64 + 64));
+  const std::size_t room = szotar::LineRanges::BufferSize(piece);
   std::vector<std::string> lines;
-  volatile char touched = 0;
-  for (std::string_view run = file.NextLines(); !run.empty(); run = file.NextLines()) {
-    if (run.size() > block + kMaxLineLength) std::abort();
-    touched = touched + run.data()[run.size() + kReadSlack - 1];
+  for (std::int64_t begin = 0; begin < size; begin += static_cast<std::int64_t>(piece)) {
+    bool ends_file = false;
+    int error = 0;
+    const std::string_view run =
+        ranges.ReadLines(begin, std::min(size, begin + static_cast<std::int64_t>(piece)), buffer,
+                         &ends_file, &error);
+    if (error != 0) std::abort();
+    if (!run.empty() && (run.data() < buffer || run.data() + run.size() > buffer + room))
+      std::abort();
     for (std::size_t pos = 0; pos < run.size();) {
       std::size_t cr = run.find('\r', pos);
       if (cr == std::string_view::npos) cr = run.size();
@@ -46,8 +59,10 @@ std::vector<std::string> LinesByBlock(const std::filesystem::path& path, std::si
       pos = cr + 1;
       if (pos < run.size() && run[pos] == '\n') ++pos;
     }
+    if (ends_file) break;
   }
-  if (file.Close() != 0) std::abort();
+  std::free(buffer);
+  ::close(fd);
   return lines;
 }
 
@@ -55,13 +70,13 @@ std::vector<std::string> LinesByBlock(const std::filesystem::path& path, std::si
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 2) return 0;
-  // The first two bytes choose the buffer: 1 to 1024 bytes.
+  // The first two bytes choose the buffer and the piece: 1 to 1024 bytes.
   const std::size_t block = 1 + ((data[0] << 8 | data[1]) % 1024);
   const std::string_view bytes(reinterpret_cast<const char*>(data + 2), size - 2);
   static const auto path = fuzz::Folder() / "text.txt";
   fuzz::WriteWhole(path, bytes);
   const auto expected = fuzz::ReferenceLines(bytes);
   if (LinesByByte(path, block) != expected) std::abort();
-  if (LinesByBlock(path, block) != expected) std::abort();
+  if (LinesByPiece(path, block) != expected) std::abort();
   return 0;
 }

@@ -3,34 +3,22 @@
 #include <algorithm>
 #include <array>
 #include <limits>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "cli/hit_format.h"
 #include "dictionary/hit_rank.h"
-#include "dictionary/line_search.h"
-#include "dictionary/piece_scan.h"
+#include "dictionary/search.h"
 
 namespace szotar {
 
 namespace {
 
-int Threads(int asked) { return asked > 0 ? asked : DefaultScanThreads(); }
-
-class HitCounter {
+class HitCounter final : public SearchSink {
  public:
-  explicit HitCounter(const LineMatcher& matcher) : search_(matcher, false) {}
-  void Process(const Piece& piece, PieceOutput& out, std::string& scratch) const {
-    out.hits = search_.Count(piece.run, scratch);
-  }
-  bool Deliver(PieceOutput& out) {
-    hits += out.hits;
-    return false;
-  }
-  std::int64_t hits = 0;
-
- private:
-  LineSearch search_;
+  ScanControl OnHit(const SearchHit&, PieceResult&) override { return ScanControl::kContinue; }
+  bool OnPiece(PieceResult&) override { return false; }
 };
 
 // Ranked output holds back the hits of the classes after the one it prints
@@ -55,38 +43,29 @@ struct HeldClass {
 constexpr std::size_t kScanMemory = 8 * 1024 * 1024;
 constexpr std::size_t kLeastForOutputs = 2 * 1024 * 1024;
 
-class HitPrinter {
+class HitPrinter final : public SearchSink {
  public:
   HitPrinter(const LineMatcher& matcher, const LookupOptions& options, bool colour,
              OutputSink& sink)
       : matcher_(matcher),
         format_(options.format, colour),
-        search_(matcher, format_.NeedsMatch()),
         rank_(options.rank),
         max_(options.max.value_or(std::numeric_limits<std::int64_t>::max())),
         sink_(sink) {}
 
   bool NeedsLineNumbers() const { return format_.NeedsLineNumbers(); }
 
-  void Process(const Piece& piece, PieceOutput& out, std::string& scratch) const {
-    const char* counted_to = piece.run.data();
-    std::uint32_t line = 0;
-    search_.Scan(piece.run, scratch, [&](std::string_view text, LineMatch match) {
-      ++out.hits;
-      const HitClass rank = rank_ ? ClassifyHit(text, matcher_) : HitClass::kHeadword;
-      if (rank < streamed_) return ScanControl::kContinue;  // printed by an earlier pass
-      if (format_.NeedsLineNumbers()) {
-        line += static_cast<std::uint32_t>(CountLineEnds(counted_to, text.data()));
-        counted_to = text.data();
-      }
-      const std::size_t number_at = format_.Append(out.bytes, piece.file, text, match);
-      out.marks.push_back({static_cast<std::uint32_t>(out.bytes.size()),
-                           static_cast<std::uint32_t>(number_at), line, rank});
-      return ScanControl::kContinue;
-    });
+  // On the search's threads: only `out` is written.
+  ScanControl OnHit(const SearchHit& hit, PieceResult& out) override {
+    const HitClass rank = rank_ ? ClassifyHit(hit.text, matcher_) : HitClass::kHeadword;
+    if (rank < streamed_) return ScanControl::kContinue;  // printed by an earlier pass
+    const std::size_t number_at = format_.Append(out.bytes, hit.file, hit.text, hit.match);
+    out.marks.push_back({static_cast<std::uint32_t>(out.bytes.size()),
+                         static_cast<std::uint32_t>(number_at), hit.line, rank});
+    return ScanControl::kContinue;
   }
 
-  bool Deliver(PieceOutput& out) {
+  bool OnPiece(PieceResult& out) override {
     if (first_pass_) hits_ += out.hits;
     if (!rank_ && !format_.NeedsLineNumbers() &&
         printed_ + static_cast<std::int64_t>(out.marks.size()) <= max_) {
@@ -115,30 +94,33 @@ class HitPrinter {
     return printed_ == max_ || sink_.error() != 0;
   }
 
-  PieceWork Work() {
-    return {[this](const Piece& piece, PieceOutput& out, std::string& scratch) {
-              Process(piece, out, scratch);
-            },
-            [this](PieceOutput& out) { return Deliver(out); }};
-  }
-
   // One pass for each class that could not be held back.
+  // Throws the FileFailure that ends a pass.
   std::int64_t Run(const std::filesystem::path& dir, int threads) {
     // Each piece in flight holds its printed form: as many go ahead as
     // what the rest leaves of kScanMemory holds of the largest so far.
     const std::size_t buffers_a_thread = matcher_.fold().Identity() ? 1 : 2;
-    const std::size_t rest = static_cast<std::size_t>(threads) * buffers_a_thread * kPieceSize +
-                             (rank_ ? kHeldBytes : 0);
-    const PieceScanSettings settings{
-        threads, NeedsLineNumbers(), kPieceSize, 0,
-        std::max(kScanMemory - std::min(rest, kScanMemory), kLeastForOutputs)};
+    const int most_threads = threads > 0 ? threads : DefaultScanThreads();
+    const std::size_t rest =
+        static_cast<std::size_t>(most_threads) * buffers_a_thread * kPieceSize +
+        (rank_ ? kHeldBytes : 0);
+    SearchSettings settings;
+    settings.threads = threads;
+    settings.locate = format_.NeedsMatch();
+    settings.count_lines = NeedsLineNumbers();
+    settings.output_budget = std::max(kScanMemory - std::min(rest, kScanMemory), kLeastForOutputs);
+    const auto pass = [&] {
+      const std::filesystem::path folders[] = {dir};
+      const ScanSummary summary = Search(folders, std::span(&matcher_, 1), settings, *this);
+      if (summary.failure) throw *summary.failure;
+    };
     if (!rank_) {
-      ScanInPieces(dir, settings, Work());
+      pass();
       return hits_;
     }
     for (;;) {
       hold_below_ = kHitClasses;
-      ScanInPieces(dir, settings, Work());
+      pass();
       first_pass_ = false;
       int next = static_cast<int>(streamed_) + 1;
       for (; next < hold_below_; ++next) PrintHeld(held_[next]);
@@ -150,7 +132,7 @@ class HitPrinter {
 
  private:
   // The hit's bytes, its JSON line number put in.
-  static void Finish(ByteBuffer& to, const PieceOutput& out, const HitMark& mark,
+  static void Finish(ByteBuffer& to, const PieceResult& out, const HitMark& mark,
                      std::size_t begin) {
     if (mark.number_at == mark.end) {
       to.Append(out.bytes.view(begin, mark.end));
@@ -192,7 +174,6 @@ class HitPrinter {
 
   const LineMatcher& matcher_;
   const HitFormat format_;
-  const LineSearch search_;
   const bool rank_;
   const std::int64_t max_;
   OutputSink& sink_;
@@ -207,20 +188,21 @@ class HitPrinter {
 }  // namespace
 
 std::int64_t CountHits(const std::filesystem::path& dir, const LineMatcher& matcher, int threads) {
-  HitCounter counter(matcher);
-  ScanInPieces(dir, PieceScanSettings{Threads(threads)},
-               {[&counter](const Piece& piece, PieceOutput& out, std::string& scratch) {
-                  counter.Process(piece, out, scratch);
-                },
-                [&counter](PieceOutput& out) { return counter.Deliver(out); }});
-  return counter.hits;
+  HitCounter counter;
+  SearchSettings settings;
+  settings.threads = threads;
+  settings.count_only = true;
+  const std::filesystem::path folders[] = {dir};
+  const ScanSummary summary = Search(folders, std::span(&matcher, 1), settings, counter);
+  if (summary.failure) throw *summary.failure;
+  return summary.hits;
 }
 
 std::int64_t PrintHits(const std::filesystem::path& dir, const LineMatcher& matcher,
                        const LookupOptions& options, bool colour, OutputSink& sink) {
   if (options.max == 0) return 0;
   HitPrinter printer(matcher, options, colour, sink);
-  return printer.Run(dir, Threads(options.threads));
+  return printer.Run(dir, options.threads);
 }
 
 }  // namespace szotar

@@ -1,4 +1,4 @@
-// The command-line look-up over the dictionary's pieces (piece_scan.h):
+// The command-line look-up on the one search (dictionary/search.h):
 // every hit printed in file order, or ranked, or only counted.
 #pragma once
 

@@ -10,7 +10,14 @@
 #include <string>
 #include <string_view>
 
+#include "files/text_file.h"
+
 namespace szotar {
+
+// Readable bytes that must follow every run the search is given (their
+// values do not matter), so that it may load whole vectors past a run's end
+// and mask off what it does not own.
+inline constexpr std::size_t kReadSlack = 64 + kMaxLineLength + 1;
 
 enum class ScanControl { kContinue, kStop };
 // Called for each matching line (at most 255 characters, without its line end).
@@ -24,8 +31,9 @@ class BlockSearch {
 
   // Hands each line of `run` that holds the query or the capitalised query
   // within its first 255 characters to `on_hit`, in order. `run` holds whole
-  // lines as TextFile::NextLines gives them and is followed by kReadSlack
-  // readable bytes. True when the handler ended the scan.
+  // lines (a carriage return, with one line feed after it, ends each) and
+  // is followed by kReadSlack readable bytes. True when the handler ended
+  // the scan.
   bool Scan(std::string_view run, const HitHandler& on_hit) const;
   // The number of lines of `run` that Scan would hand over.
   std::int64_t Count(std::string_view run) const;

@@ -60,6 +60,7 @@ ByteFold::ByteFold(const MatchOptions& options) {
     // second s); æ, a letter of its own rather than an accented a, stays.
     if (options.ignore_accents && letter.letter && (letter.base.size() == 1 || c == kCwiSharpS))
       to = static_cast<unsigned char>(letter.base[0]);
+    if (options.sharp_s_is_ss && c == kCwiSharpS) to = 's';
     if (options.ignore_case && kCwiLetters[to].capital) to = kCwiLetters[to].partner;
     table_[c] = to;
   }
@@ -91,7 +92,7 @@ LineMatcher::LineMatcher(std::string_view query, const MatchOptions& options)
   } else {
     FoldedText folded;
     for (std::size_t at = 0; at < query.size(); at += kMaxLineLength) {
-      FoldInto(query.substr(at, kMaxLineLength), fold_, options.ignore_accents, folded);
+      FoldInto(query.substr(at, kMaxLineLength), fold_, options.ExpandsSharpS(), folded);
       folded_ += folded.view();
     }
   }
@@ -101,7 +102,7 @@ LineMatcher::LineMatcher(std::string_view query, const MatchOptions& options)
   // folded form has s where its ß is, so only a piece of the query without
   // s is sure to be in it as it stands; the longest such piece, or "s".
   std::size_t from = 0, length = folded_.size();
-  if (options.ignore_accents && folded_.find('s') != std::string::npos) {
+  if (options.ExpandsSharpS() && folded_.find('s') != std::string::npos) {
     length = 0;
     for (std::size_t at = 0; at < folded_.size();) {
       const std::size_t s = folded_.find('s', at);
@@ -129,7 +130,7 @@ std::optional<LineMatch> LineMatcher::FindIn(std::string_view line, bool whole_w
     return std::nullopt;
   }
   FoldedText folded;
-  FoldInto(line, fold_, options_.ignore_accents, folded);
+  FoldInto(line, fold_, options_.ExpandsSharpS(), folded);
   for (const std::string* needle : {&folded_, &capitalised_}) {
     if (const std::size_t at = FindNeedle(folded.view(), *needle, whole_word);
         at != std::string_view::npos) {
@@ -157,7 +158,7 @@ bool LineMatcher::Compare(std::string_view text, bool prefix) const {
   if (!folds_) return same(text, folded_) || same(text, capitalised_);
   if (text.size() > kMaxLineLength) text = text.substr(0, kMaxLineLength);
   FoldedText folded;
-  FoldInto(text, fold_, options_.ignore_accents, folded);
+  FoldInto(text, fold_, options_.ExpandsSharpS(), folded);
   return same(folded.view(), folded_) || same(folded.view(), capitalised_);
 }
 

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -18,19 +19,56 @@ inline constexpr char kCr = 13, kLf = 10, kCtrlZ = 26;
 }
 // Of a longer line only this many characters are read.
 inline constexpr std::size_t kMaxLineLength = 255;
-// Readable bytes that follow every view NextLines returns (their values are
-// left over from earlier reads), so that a block search may load whole
-// vectors past a run's end and mask off what it does not own.
-inline constexpr std::size_t kReadSlack = 64 + kMaxLineLength + 1;
+
+// Opens `name` in the folder `dir_fd` (or AT_FDCWD) read-only into *fd and
+// its size into *size: 0, or the host's errno (EISDIR for a directory,
+// which the host would otherwise open), or kNotRegularFile for anything
+// else that is not a regular file (a FIFO, a device), which is refused
+// without waiting.
+int OpenTextFile(int dir_fd, const char* name, int* fd, std::int64_t* size);
+
+// A file's lines read by byte ranges, so that several threads can read one
+// file at once, each its own pieces. The lines of a piece [begin, end) are
+// those that start in it; together the pieces of a file give each line
+// once. Inside a run a carriage return (with one line feed after it) ends
+// each line and the run's end ends its last line; a line may be longer than
+// 255 characters (only the first 255 count), a Ctrl-Z ends the file.
+class LineRanges {
+ public:
+  // The buffer ReadLines needs for pieces of at most `piece_size` bytes: the
+  // piece, the bytes around it that decide where its lines start and end,
+  // and room to keep the file offset's alignment.
+  static constexpr std::size_t BufferSize(std::size_t piece_size) {
+    return piece_size + kMaxLineLength + 3 + kAlignment;
+  }
+  // What a buffer handed to ReadLines must be aligned to.
+  static constexpr std::size_t kAlignment = 64;
+
+  // `fd` stays the caller's; `size` is the file's size when it was opened.
+  LineRanges(int fd, std::int64_t size) : fd_(fd), size_(size) {}
+  std::int64_t size() const { return size_; }
+
+  // Reads the piece [begin, end) into `buffer` (BufferSize(end - begin)
+  // bytes, aligned to kAlignment) and returns its lines: from its first line
+  // start to the end of the line open at its end, empty when no line starts
+  // in it. A Ctrl-Z cuts the run and sets *ends_file (nothing after it
+  // belongs to the file). *error gets the host's errno of a failed read.
+  std::string_view ReadLines(std::int64_t begin, std::int64_t end, char* buffer, bool* ends_file,
+                             int* error) const;
+
+ private:
+  int fd_;
+  std::int64_t size_;
+};
 
 // A read that the host refused; the caller knows the file and the place.
 struct TextFileReadError {
   int host_errno;
 };
 
-// One file open for reading through a fixed buffer: memory stays the same
-// whatever the size of the file or of its lines. Read failures throw
-// TextFileReadError.
+// One file open for reading byte by byte through a fixed buffer (the
+// colour file): memory stays the same whatever the size of the file or of
+// its lines. Read failures throw TextFileReadError.
 class TextFile {
  public:
   static constexpr int kEnd = -1;
@@ -65,15 +103,6 @@ class TextFile {
   // line feed right after it; a Ctrl-Z or the end of the data stops it.
   void SkipLineEnd();
 
-  // Block by block, for the dictionary scan: the next run of whole lines,
-  // empty at the end of the file. Inside a run a carriage return (with one
-  // line feed after it) ends each line, and the run's end ends its last
-  // line; a line may be longer than 255 characters, only the first 255
-  // count. The view lasts until the next call and is followed by kReadSlack
-  // readable bytes. Not to be mixed with the byte-by-byte reading on one
-  // file.
-  std::string_view NextLines();
-
  private:
   // Moves the unread bytes to the front and reads once more after them.
   void Refill();
@@ -83,8 +112,6 @@ class TextFile {
   std::unique_ptr<char[]> buffer_;
   std::size_t begin_ = 0, end_ = 0;  // the unread bytes
   bool at_eof_ = false;              // nothing more to read: end of data or a Ctrl-Z
-  bool skip_line_feed_ = false;      // a run ended at a carriage return
-  bool skip_rest_ = false;           // the first 255 characters of a line went out
 };
 
 }  // namespace szotar

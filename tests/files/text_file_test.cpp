@@ -1,7 +1,9 @@
 #include "files/text_file.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <random>
@@ -28,15 +30,29 @@ std::vector<std::string> LinesByByte(const std::filesystem::path& path) {
   return lines;
 }
 
-// Splits the runs of NextLines by their own rule: a carriage return (with
-// one line feed after it) ends a line, the run's end ends its last one, only
-// 255 characters of a line count.
-std::vector<std::string> LinesByBlock(const std::filesystem::path& path, std::size_t block) {
-  TextFile file(block);
-  EXPECT_EQ(file.Open(path), 0);
+// Reads the file piece by piece and splits the runs by their own rule: a
+// carriage return (with one line feed after it) ends a line, the run's end
+// ends its last one, only 255 characters of a line count.
+std::vector<std::string> LinesByPiece(const std::filesystem::path& path, std::size_t piece) {
+  int fd = -1;
+  std::int64_t size = 0;
+  EXPECT_EQ(OpenTextFile(AT_FDCWD, path.c_str(), &fd, &size), 0);
+  const LineRanges ranges(fd, size);
+  // Aligned as the reader asks.
+  alignas(LineRanges::kAlignment) static char buffer[LineRanges::BufferSize(8192)];
   std::vector<std::string> lines;
-  for (std::string_view run = file.NextLines(); !run.empty(); run = file.NextLines()) {
-    EXPECT_LE(run.size(), block + kMaxLineLength) << "the buffer grew";
+  for (std::int64_t begin = 0; begin < size; begin += static_cast<std::int64_t>(piece)) {
+    bool ends_file = false;
+    int error = 0;
+    const std::string_view run =
+        ranges.ReadLines(begin, std::min(size, begin + static_cast<std::int64_t>(piece)), buffer,
+                         &ends_file, &error);
+    EXPECT_EQ(error, 0);
+    if (!run.empty()) {
+      EXPECT_GE(run.data(), buffer);
+      EXPECT_LE(run.data() + run.size(), buffer + LineRanges::BufferSize(piece))
+          << "past the buffer";
+    }
     std::size_t pos = 0;
     while (pos < run.size()) {
       std::size_t cr = run.find('\r', pos);
@@ -45,8 +61,9 @@ std::vector<std::string> LinesByBlock(const std::filesystem::path& path, std::si
       pos = cr + 1;
       if (pos < run.size() && run[pos] == '\n') ++pos;
     }
+    if (ends_file) break;
   }
-  EXPECT_EQ(file.Close(), 0);
+  ::close(fd);
   return lines;
 }
 
@@ -96,14 +113,14 @@ TEST(TextFile, ReadsLinesByTheProgramsRules) {
     const auto path = dir.path() / "case.txt";
     WriteBytes(path, c.bytes);
     EXPECT_EQ(LinesByByte(path), c.lines) << c.name;
-    for (const std::size_t block : {1, 2, 5, 64, 254, 255, 256, 4096})
-      EXPECT_EQ(LinesByBlock(path, block), c.lines) << c.name << ", block " << block;
+    for (const std::size_t piece : {1, 2, 5, 64, 254, 255, 256, 4096})
+      EXPECT_EQ(LinesByPiece(path, piece), c.lines) << c.name << ", pieces of " << piece;
   }
 }
 
-// Blocks of every size give the lines of the byte-by-byte reader, however
-// the line ends, Ctrl-Zs and long lines fall on the block edges.
-TEST(TextFile, BlocksGiveTheSameLinesAsBytes) {
+// Pieces of every size give the lines of the byte-by-byte reader, however
+// the line ends, Ctrl-Zs and long lines fall on the pieces' edges.
+TEST(TextFile, PiecesGiveTheSameLinesAsBytes) {
   TempDir dir;
   std::mt19937 random(7);
   const char alphabet[] = {'a', 'b', ' ', '\r', '\r', '\n', '\n'};
@@ -119,8 +136,9 @@ TEST(TextFile, BlocksGiveTheSameLinesAsBytes) {
     const auto path = dir.path() / "random.txt";
     WriteBytes(path, bytes);
     const auto expected = LinesByByte(path);
-    for (const std::size_t block : {1, 3, 64, 300, 8192})
-      ASSERT_EQ(LinesByBlock(path, block), expected) << "round " << round << ", block " << block;
+    for (const std::size_t piece : {1, 3, 64, 300, 8192})
+      ASSERT_EQ(LinesByPiece(path, piece), expected)
+          << "round " << round << ", pieces of " << piece;
   }
 }
 
@@ -128,7 +146,7 @@ TEST(TextFile, MemoryStaysBoundedOnAHugeLine) {
   TempDir dir;
   const auto path = dir.path() / "huge.txt";
   WriteBytes(path, std::string(3'000'000, 'q') + "\r\nlast\r\n");
-  EXPECT_EQ(LinesByBlock(path, 4096), (std::vector<std::string>{std::string(255, 'q'), "last"}));
+  EXPECT_EQ(LinesByPiece(path, 4096), (std::vector<std::string>{std::string(255, 'q'), "last"}));
 }
 
 TEST(TextFile, OpenReportsTheHostsError) {

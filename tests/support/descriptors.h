@@ -27,11 +27,13 @@ inline int LowestFreeDescriptor() {
 }
 
 // Runs `work()` under a descriptor limit that leaves no free handle, puts the
-// limit back, and returns what `work()` returned. Keep `work` to the code
-// under test: UndefinedBehaviorSanitizer's first check of a member call on
-// a polymorphic object needs a descriptor of its own.
+// limit back, and returns what `work()` returned. It runs `work()` once
+// before with the handles free: UndefinedBehaviorSanitizer checks a call
+// on a polymorphic type through a pipe of its own the first time it meets
+// the type, and must not find the handles gone then.
 template <typename Work>
 auto WithoutFreeHandle(Work work) {
+  work();
   rlimit saved{};
   if (::getrlimit(RLIMIT_NOFILE, &saved) != 0) throw std::runtime_error("getrlimit failed");
   rlimit low = saved;

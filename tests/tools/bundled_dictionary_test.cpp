@@ -7,11 +7,14 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "charset/charset.h"
 #include "dictionary/dictionary.h"
+#include "dictionary/match_rule.h"
+#include "dictionary/search.h"
 #include "import/source_line.h"
 #include "support/cwi_text.h"
 #include "support/temp_dir.h"
@@ -205,16 +208,29 @@ bool Fits(const Example& example, const EntryParts& parts) {
   return false;
 }
 
+// The lines the search hands over, on the calling thread.
+class LineCollector final : public SearchSink {
+ public:
+  explicit LineCollector(std::vector<std::string>& lines) : lines_(lines) {}
+  ScanControl OnHit(const SearchHit& hit, PieceResult&) override {
+    lines_.emplace_back(hit.text);
+    return ScanControl::kContinue;
+  }
+  bool OnPiece(PieceResult&) override { return false; }
+
+ private:
+  std::vector<std::string>& lines_;
+};
+
 // Every line that the program lists for a query (UTF-8).
 const std::vector<std::string>& Hits(const std::string& query) {
   static std::map<std::string, std::vector<std::string>> cache;
   auto [place, fresh] = cache.try_emplace(query);
   if (fresh) {
-    const std::string cwi = Cwi(query.c_str());
-    ScanFiles(BuiltDirectory(), cwi, CapitaliseFirst(cwi), [&](std::string_view line) {
-      place->second.emplace_back(line);
-      return ScanControl::kContinue;
-    });
+    const LineMatcher pattern(Cwi(query.c_str()), MatchOptions{});
+    const std::filesystem::path folders[] = {BuiltDirectory()};
+    LineCollector collector(place->second);
+    EXPECT_FALSE(Search(folders, std::span(&pattern, 1), SearchSettings{}, collector).failure);
   }
   return place->second;
 }

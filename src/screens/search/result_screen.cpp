@@ -1,11 +1,15 @@
 #include "screens/search/result_screen.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <span>
 #include <string>
 #include <string_view>
 
 #include "charset/charset.h"
 #include "dictionary/dictionary.h"
+#include "dictionary/match_rule.h"
+#include "dictionary/search.h"
 #include "screens/kit/file_error_report.h"
 #include "screens/kit/screen_kit.h"
 
@@ -157,24 +161,55 @@ void FinishScan(Program& program, const ScanSummary& summary) {
   if (summary.failure) ReportFileError(program.console, *summary.failure);
 }
 
-// The count of one blank: the counting loop, the total written after each
-// block read, which leaves the screen as a total written after each hit.
-ScanSummary CountForResults(Program& program, std::string_view capitalised) {
-  const std::int64_t before = program.MatchCount;
-  const ScanSummary summary =
-      CountDictionary(program.data_dir, program.Query, capitalised, [&](std::int64_t hits) {
-        program.MatchCount = before + hits;
-        WriteCounters(program);
-      });
-  FinishScan(program, summary);
-  return summary;
+// The screens' search: the query and its capitalised form, one thread,
+// one file open at a time, a piece of kScanBlockSize at a time.
+ScanSummary SearchQuery(const Program& program, bool count_only, SearchSink& sink) {
+  const LineMatcher pattern(program.Query, MatchOptions{});
+  const std::filesystem::path folders[] = {program.data_dir};
+  SearchSettings settings;
+  settings.count_only = count_only;
+  settings.piece_size = kScanBlockSize;
+  return Search(folders, std::span(&pattern, 1), settings, sink);
 }
+
+// The count of one blank: the counting loop, the total written after each
+// piece read that raised it, which leaves the screen as a total written
+// after each hit.
+class CountingSink final : public SearchSink {
+ public:
+  explicit CountingSink(Program& program) : program_(program), before_(program.MatchCount) {}
+  ScanControl OnHit(const SearchHit&, PieceResult&) override { return ScanControl::kContinue; }
+  bool OnPiece(PieceResult& out) override {
+    if (out.hits > 0) {
+      hits_ += out.hits;
+      program_.MatchCount = before_ + hits_;
+      WriteCounters(program_);
+    }
+    return false;
+  }
+
+ private:
+  Program& program_;
+  const std::int64_t before_;
+  std::int64_t hits_ = 0;
+};
+
+// Each hit handed to the handler as it is found.
+class HandingSink final : public SearchSink {
+ public:
+  explicit HandingSink(const HitHandler& on_hit) : on_hit_(on_hit) {}
+  ScanControl OnHit(const SearchHit& hit, PieceResult&) override { return on_hit_(hit.text); }
+  bool OnPiece(PieceResult&) override { return false; }
+
+ private:
+  const HitHandler& on_hit_;
+};
 
 }  // namespace
 
-ScanSummary ScanForResults(Program& program, std::string_view capitalised,
-                           const HitHandler& on_hit) {
-  const ScanSummary summary = ScanDictionary(program.data_dir, program.Query, capitalised, on_hit);
+ScanSummary ScanForResults(Program& program, std::string_view, const HitHandler& on_hit) {
+  HandingSink sink(on_hit);
+  const ScanSummary summary = SearchQuery(program, false, sink);
   FinishScan(program, summary);
   return summary;
 }
@@ -182,15 +217,19 @@ ScanSummary ScanForResults(Program& program, std::string_view capitalised,
 ScreenId ResultScreen(Program& program) {
   DrawResultScreen(program);
   const std::string capitalised = CapitaliseFirst(program.Query);
-  const ScanSummary summary =
-      IsCountOnly(program)
-          ? CountForResults(program, capitalised)
-          : ScanForResults(program, capitalised, [&](std::string_view line) {
-              ++program.MatchCount;
-              WriteCounters(program);
-              ListHit(program, line, capitalised);
-              return program.PageRow == kPageRows ? PageBreak(program) : ScanControl::kContinue;
-            });
+  ScanSummary summary;
+  if (IsCountOnly(program)) {
+    CountingSink counting(program);
+    summary = SearchQuery(program, true, counting);
+    FinishScan(program, summary);
+  } else {
+    summary = ScanForResults(program, capitalised, [&](std::string_view line) {
+      ++program.MatchCount;
+      WriteCounters(program);
+      ListHit(program, line, capitalised);
+      return program.PageRow == kPageRows ? PageBreak(program) : ScanControl::kContinue;
+    });
+  }
   if (program.MatchCount == 0) ShowNotFound(program, summary.read_any_line);
   return ScreenId::Continue;
 }

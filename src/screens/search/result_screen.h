@@ -4,7 +4,8 @@
 
 #include <string_view>
 
-#include "dictionary/dictionary.h"
+#include "dictionary/block_search.h"
+#include "dictionary/search.h"
 #include "screens/kit/program.h"
 
 namespace szotar {
@@ -16,9 +17,10 @@ inline constexpr int kPageRows = 15;
 // blank, only counts) the hits, and leads to the Continue dialogue.
 ScreenId ResultScreen(Program& program);
 
-// The result list's scan of program.data_dir for program.Query and
-// `capitalised`. A file failure is reported at the cursor, in the colour of
-// the last line read, and ends the program.
+// The result list's search of program.data_dir for program.Query (the
+// screens' rule: it or `capitalised`, CapitaliseFirst of it), each hit
+// handed to `on_hit`. A file failure is reported at the cursor, in the
+// colour of the last line read, and ends the program.
 ScanSummary ScanForResults(Program& program, std::string_view capitalised,
                            const HitHandler& on_hit);
 

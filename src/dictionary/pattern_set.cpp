@@ -1,0 +1,79 @@
+#include "dictionary/pattern_set.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "files/text_file.h"
+
+namespace szotar {
+
+const char* LastLineStart(std::string_view run) {
+  if (run.ends_with("\r\n"))
+    run.remove_suffix(2);
+  else if (run.ends_with('\r'))
+    run.remove_suffix(1);
+  const auto cr = run.rfind('\r');
+  if (cr == std::string_view::npos) return run.data();
+  std::size_t start = cr + 1;
+  if (start < run.size() && run[start] == '\n') ++start;
+  return run.data() + start;
+}
+
+PatternSet::PatternSet(std::span<const LineMatcher> patterns, bool locate) : patterns_(patterns) {
+  if (patterns.empty()) throw std::invalid_argument("a search needs a pattern");
+  searches_.reserve(patterns.size());
+  for (const LineMatcher& pattern : patterns) searches_.emplace_back(pattern, locate);
+}
+
+bool PatternSet::Scan(std::string_view run, Scratch& scratch, const PatternHandler& on_hit) const {
+  if (scratch.folded.size() < searches_.size()) scratch.folded.resize(searches_.size());
+  if (searches_.size() == 1)
+    return searches_[0].Scan(run, scratch.folded[0], [&](std::string_view line, LineMatch match) {
+      return on_hit(line, 0, match);
+    });
+  // Each pattern's hits, then in line order with the first pattern of each
+  // line kept.
+  auto& found = scratch.found;
+  found.clear();
+  for (std::size_t p = 0; p < searches_.size(); ++p)
+    searches_[p].Scan(run, scratch.folded[p], [&](std::string_view line, LineMatch match) {
+      found.push_back({line.data(), line.size(), static_cast<int>(p), match});
+      return ScanControl::kContinue;
+    });
+  std::stable_sort(
+      found.begin(), found.end(),
+      [](const Scratch::Found& a, const Scratch::Found& b) { return a.line < b.line; });
+  const char* previous = nullptr;
+  for (const Scratch::Found& hit : found) {
+    if (hit.line == previous) continue;
+    previous = hit.line;
+    if (on_hit({hit.line, hit.length}, hit.pattern, hit.match) == ScanControl::kStop) return true;
+  }
+  return false;
+}
+
+std::int64_t PatternSet::Count(std::string_view run, Scratch& scratch) const {
+  if (searches_.size() == 1) {
+    if (scratch.folded.empty()) scratch.folded.resize(1);
+    return searches_[0].Count(run, scratch.folded[0]);
+  }
+  std::int64_t hits = 0;
+  Scan(run, scratch, [&hits](std::string_view, int, LineMatch) {
+    ++hits;
+    return ScanControl::kContinue;
+  });
+  return hits;
+}
+
+bool PatternSet::LastLineMatches(std::string_view run) const {
+  std::string_view last = run.substr(static_cast<std::size_t>(LastLineStart(run) - run.data()));
+  if (last.ends_with("\r\n"))
+    last.remove_suffix(2);
+  else if (last.ends_with('\r'))
+    last.remove_suffix(1);
+  last = last.substr(0, kMaxLineLength);
+  return std::ranges::any_of(
+      patterns_, [&](const LineMatcher& pattern) { return pattern.Find(last).has_value(); });
+}
+
+}  // namespace szotar

@@ -1,0 +1,59 @@
+// The patterns of one search tested on whole runs of lines: a block search
+// for each (line_search.h), and for several the hits merged in line order,
+// each line once, named by the first pattern that matches it.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "dictionary/line_search.h"
+#include "dictionary/match_rule.h"
+
+namespace szotar {
+
+// Called for each matching line: its first 255 characters, the index of
+// the first pattern that matches it, and that pattern's match.
+using PatternHandler =
+    std::function<ScanControl(std::string_view line, int pattern, LineMatch match)>;
+
+class PatternSet {
+ public:
+  // What one thread needs for its runs: the folded copies, the hits of
+  // several patterns before they are merged.
+  struct Scratch {
+    std::vector<std::string> folded;
+    struct Found {
+      const char* line;
+      std::size_t length;
+      int pattern;
+      LineMatch match;
+    };
+    std::vector<Found> found;
+  };
+
+  // `patterns` (at least one) must outlive the set.
+  PatternSet(std::span<const LineMatcher> patterns, bool locate);
+
+  // Hands each matching line of `run` (whole lines, followed by kReadSlack
+  // readable bytes) to `on_hit`, in order; true when it ended the scan.
+  bool Scan(std::string_view run, Scratch& scratch, const PatternHandler& on_hit) const;
+  // The number of lines Scan would hand over.
+  std::int64_t Count(std::string_view run, Scratch& scratch) const;
+  // Whether the last line of `run` matches.
+  bool LastLineMatches(std::string_view run) const;
+
+ private:
+  std::span<const LineMatcher> patterns_;
+  std::vector<LineSearch> searches_;
+};
+
+// Where the last line of a run of whole lines starts (the line end that may
+// close the run belongs to that line).
+const char* LastLineStart(std::string_view run);
+
+}  // namespace szotar

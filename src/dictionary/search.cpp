@@ -1,0 +1,200 @@
+#include "dictionary/search.h"
+
+#include <fcntl.h>
+#include <sched.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <new>
+#include <thread>
+
+#include "dictionary/dictionary.h"
+#include "dictionary/piece_scan.h"
+#include "files/text_file.h"
+
+namespace szotar {
+
+using search_detail::Folders;
+using search_detail::PieceFacts;
+
+std::int64_t CountLineEnds(const char* from, const char* to) {
+  return std::count(from, to, textbyte::kCr);
+}
+
+int DefaultScanThreads() {
+  cpu_set_t set;
+  int cpus = 0;
+  if (sched_getaffinity(0, sizeof set, &set) == 0) cpus = CPU_COUNT(&set);
+  if (cpus <= 0) cpus = static_cast<int>(std::thread::hardware_concurrency());
+  return std::clamp(cpus, 1, 12);
+}
+
+// Below this many bytes a thread of its own costs more (its start, the
+// hand-overs) than it saves.
+constexpr std::int64_t kBytesPerThread = 8 * 1024 * 1024;
+
+int ThreadsForBytes(std::int64_t bytes) {
+  const std::int64_t wanted = bytes / kBytesPerThread;
+  return static_cast<int>(std::clamp<std::int64_t>(wanted, 1, DefaultScanThreads()));
+}
+
+namespace search_detail {
+
+Folders::Folders(std::span<const std::filesystem::path> paths)
+    : paths_(paths.begin(), paths.end()) {
+  for (const auto& path : paths_) {
+    const int fd = ::open(path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    fds_.push_back(fd >= 0 ? fd : -errno);
+  }
+}
+
+Folders::~Folders() {
+  for (const int fd : fds_)
+    if (fd >= 0) ::close(fd);
+}
+
+int Folders::Open(int folder, int file, int* fd, std::int64_t* size) const {
+  const int dir = fds_[static_cast<std::size_t>(folder)];
+  if (dir < 0) return -dir;
+  return OpenTextFile(dir, DictionaryFileName(file).c_str(), fd, size);
+}
+
+std::int64_t Folders::Bytes() const {
+  std::int64_t bytes = 0;
+  for (const int dir : fds_) {
+    if (dir < 0) continue;
+    for (int file = 0; file < kDictionaryFiles; ++file) {
+      struct stat info {};
+      if (::fstatat(dir, DictionaryFileName(file).c_str(), &info, 0) == 0 && S_ISREG(info.st_mode))
+        bytes += info.st_size;
+    }
+  }
+  return bytes;
+}
+
+std::unique_ptr<char[], void (*)(char*)> PieceBuffer(std::size_t piece_size) {
+  constexpr std::size_t alignment = LineRanges::kAlignment;
+  const std::size_t size = LineRanges::BufferSize(piece_size) + kReadSlack;
+  auto* bytes = static_cast<char*>(
+      std::aligned_alloc(alignment, (size + alignment - 1) / alignment * alignment));
+  if (bytes == nullptr) throw std::bad_alloc();
+  return {bytes, [](char* p) { std::free(p); }};
+}
+
+std::int64_t LinesIn(std::string_view run) {
+  if (run.empty()) return 0;
+  return CountLineEnds(run.data(), run.data() + run.size()) + (run.back() == textbyte::kCr ? 0 : 1);
+}
+
+PieceFacts ProcessRun(std::string_view run, int folder, int file, const PatternSet& patterns,
+                      const SearchSettings& settings, SearchSink& sink,
+                      PatternSet::Scratch& scratch, PieceResult& out) {
+  out.Clear();
+  out.dictionary = folder;
+  out.file = file;
+  PieceFacts facts;
+  if (run.empty()) return facts;
+  facts.any_line = true;
+  if (settings.count_lines) out.lines = LinesIn(run);
+  if (settings.count_only) {
+    out.hits = patterns.Count(run, scratch);
+    facts.last_line_was_hit = out.hits > 0 && patterns.LastLineMatches(run);
+    return facts;
+  }
+  const char* last_hit = nullptr;
+  const char* counted_to = run.data();
+  std::uint32_t line_number = 0;
+  facts.stopped =
+      patterns.Scan(run, scratch, [&](std::string_view line, int pattern, LineMatch match) {
+        ++out.hits;
+        last_hit = line.data();
+        if (settings.count_lines) {
+          line_number += static_cast<std::uint32_t>(CountLineEnds(counted_to, line.data()));
+          counted_to = line.data();
+        }
+        return sink.OnHit(SearchHit{folder, file, line_number, line, pattern, match}, out);
+      });
+  // A stop comes at a hit, which is then the last line read.
+  facts.last_line_was_hit = facts.stopped || last_hit == LastLineStart(run);
+  return facts;
+}
+
+void Note(ScanSummary& summary, const PieceResult& out, const PieceFacts& facts) {
+  summary.hits += out.hits;
+  if (facts.any_line) {
+    summary.read_any_line = true;
+    summary.last_line_was_hit = facts.last_line_was_hit;
+  }
+}
+
+namespace {
+
+// One file after the other on the calling thread, one open at a time,
+// piece after piece through one buffer.
+void ScanOnCallingThread(const Folders& folders, const PatternSet& patterns,
+                         const SearchSettings& settings, SearchSink& sink, ScanSummary& summary) {
+  const std::size_t piece_size = std::max<std::size_t>(settings.piece_size, 1);
+  const auto buffer = PieceBuffer(piece_size);
+  PatternSet::Scratch scratch;
+  PieceResult out;
+  for (int folder = 0; folder < folders.size(); ++folder) {
+    for (int file = 0; file < kDictionaryFiles; ++file) {
+      const auto path = [&] { return folders.path(folder) / DictionaryFileName(file); };
+      int fd = -1;
+      std::int64_t size = 0;
+      if (const int error = folders.Open(folder, file, &fd, &size))
+        throw MakeFailure(error, where::kDictionaryOpen, path());
+      const LineRanges ranges(fd, size);
+      int read_error = 0;
+      std::int64_t lines_before = 0;
+      for (std::int64_t begin = 0; begin < size && !summary.stopped;) {
+        const std::int64_t end =
+            std::min<std::int64_t>(size, begin + static_cast<std::int64_t>(piece_size));
+        bool ends_file = false;
+        const std::string_view run =
+            ranges.ReadLines(begin, end, buffer.get(), &ends_file, &read_error);
+        if (read_error != 0) break;
+        const PieceFacts facts =
+            ProcessRun(run, folder, file, patterns, settings, sink, scratch, out);
+        out.first_line = lines_before + 1;
+        lines_before += out.lines;
+        Note(summary, out, facts);
+        if (facts.any_line && (sink.OnPiece(out) || facts.stopped)) summary.stopped = true;
+        if (ends_file) break;
+        begin = end;
+      }
+      // Linux closes the descriptor even when close reports EINTR.
+      const int close_error = ::close(fd) != 0 && errno != EINTR ? errno : 0;
+      if (read_error != 0) throw MakeFailure(read_error, where::kDictionaryRead, path());
+      if (close_error != 0) throw MakeFailure(close_error, where::kDictionaryClose, path());
+      if (summary.stopped) return;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace search_detail
+
+ScanSummary Search(std::span<const std::filesystem::path> dictionaries,
+                   std::span<const LineMatcher> patterns, const SearchSettings& settings,
+                   SearchSink& sink) {
+  const PatternSet set(patterns, settings.locate);
+  const Folders folders(dictionaries);
+  SearchSettings chosen = settings;
+  if (chosen.threads <= 0) chosen.threads = ThreadsForBytes(folders.Bytes());
+  ScanSummary summary;
+  try {
+    if (chosen.threads == 1)
+      search_detail::ScanOnCallingThread(folders, set, chosen, sink, summary);
+    else
+      search_detail::ScanOnThreads(folders, set, chosen, sink, summary);
+  } catch (const FileFailure& failure) {
+    summary.failure = failure;
+  }
+  return summary;
+}
+
+}  // namespace szotar

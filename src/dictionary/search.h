@@ -1,0 +1,146 @@
+// The one search of the dictionaries, for the screens and the command line
+// alike. A search takes
+// - a list of dictionary folders, each holding the 52 files a01.txt ...
+//   z02.txt, searched in that order, folder after folder;
+// - a set of patterns, each a LineMatcher with its own options (the query
+//   under -i/-a/-w, a word's stem as a whole word, a variant of the query):
+//   a line matches when any of them matches, and the hit names the first
+//   one that does;
+// - a sink, which makes something of the hits (draws them, prints them,
+//   counts them);
+// and runs on the calling thread or on several. Memory stays bounded
+// whatever the size of the dictionaries: a piece of a file at a time on
+// each thread, and a few pieces' results waiting to be handed over.
+//
+// Each search opens each folder once, at its start, and every file relative
+// to that: a folder exchanged by an import while the search runs is read as
+// it was when the search began.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "dictionary/block_search.h"
+#include "dictionary/byte_buffer.h"
+#include "dictionary/hit_rank.h"
+#include "dictionary/match_rule.h"
+#include "files/file_error.h"
+
+namespace szotar {
+
+// One matching line, as the searcher hands it to the sink.
+struct SearchHit {
+  int dictionary;         // its folder's index in the list searched
+  int file;               // 0-51 (DictionaryFileName)
+  std::uint32_t line;     // its line in the piece, from 0, when lines are counted (else 0);
+                          // PieceResult::first_line gives the piece's first line
+  std::string_view text;  // its first 255 characters, without the line end
+  int pattern;            // the first pattern, by index, that matches it
+  LineMatch match;        // where that pattern matched; empty unless located
+};
+
+// A sink's note of one hit it put in PieceResult::bytes.
+struct HitMark {
+  std::uint32_t end;        // where its bytes end
+  std::uint32_t number_at;  // where its line number goes in them (or `end`)
+  std::uint32_t line;       // SearchHit::line
+  HitClass rank;
+};
+
+// What the search found in one piece of a file (whole lines of it) and
+// what the sink made of its hits.
+struct PieceResult {
+  int dictionary = 0;
+  int file = 0;
+  std::int64_t first_line = 1;  // the number in its file of the piece's first line (when counted)
+  std::int64_t lines = 0;       // lines in the piece (when counted)
+  std::int64_t hits = 0;        // matching lines in the piece, found by the search
+  ByteBuffer bytes;             // the sink's own
+  std::vector<HitMark> marks;   // the sink's own
+  void Clear() {
+    hits = lines = 0;
+    bytes.Clear();
+    marks.clear();
+  }
+};
+
+// What a search hands its hits to.
+class SearchSink {
+ public:
+  virtual ~SearchSink() = default;
+  // Each matching line of a piece, in order. With one thread it is called
+  // on the calling thread, and kStop ends the search right after this hit.
+  // With several it is called on any of them, for several pieces at once:
+  // it may then only write to `out` (and read what no thread changes), and
+  // kStop ends the search once the piece is handed over. Never called when
+  // the search only counts.
+  virtual ScanControl OnHit(const SearchHit& hit, PieceResult& out) = 0;
+  // Each piece that holds lines, on the calling thread, in file order,
+  // after its hits; true ends the search. The sink may keep `out`'s
+  // buffers' contents no longer than the call.
+  virtual bool OnPiece(PieceResult& out) = 0;
+};
+
+// How much of a file one piece is: large enough that handing pieces
+// between threads costs little beside searching them, small enough that
+// the pieces in flight stay a few MB.
+inline constexpr std::size_t kPieceSize = 256 * 1024;
+// The screens' piece: their count-only search shows the total after each.
+inline constexpr std::size_t kScanBlockSize = 128 * 1024;
+// The fewest pieces that go ahead when their outputs are large.
+inline constexpr std::size_t kFewestInFlight = 2;
+
+struct SearchSettings {
+  // 1: everything on the calling thread, one file open at a time and
+  // nothing read ahead. More: that many threads read and search pieces while
+  // the calling thread hands them over. 0: as many as the bytes to read
+  // make worth it (ThreadsForBytes).
+  int threads = 1;
+  bool count_only = false;   // only PieceResult::hits: no OnHit
+  bool locate = false;       // fill SearchHit::match
+  bool count_lines = false;  // fill SearchHit::line, PieceResult::lines and first_line
+  std::size_t piece_size = kPieceSize;
+  // With several threads: how many pieces may be read ahead of the one
+  // handed over; 0: four a thread. Their results are what the search holds.
+  std::size_t pieces_in_flight = 0;
+  // When not 0, fewer go ahead when their outputs are large: as many as
+  // this many bytes of the largest output seen so far hold (at least
+  // kFewestInFlight). A rare word's pieces, with almost no output, all go.
+  std::size_t output_budget = 0;
+};
+
+// What a search did.
+struct ScanSummary {
+  std::int64_t hits = 0;           // matching lines found (up to a stop)
+  bool read_any_line = false;      // at least one line in some file
+  bool last_line_was_hit = false;  // the last line read matched
+  bool stopped = false;            // the sink ended the search
+  // The failed file operation that ended the search, after the pieces of
+  // the files before it were handed over; its path names the file.
+  std::optional<FileFailure> failure;
+};
+
+// Searches `dictionaries` for lines that match any of `patterns` (at least
+// one) and hands them to `sink`.
+ScanSummary Search(std::span<const std::filesystem::path> dictionaries,
+                   std::span<const LineMatcher> patterns, const SearchSettings& settings,
+                   SearchSink& sink);
+
+// The threads worth using on this many bytes: one for a dictionary the size
+// of the bundled one, more as it grows, at most DefaultScanThreads().
+int ThreadsForBytes(std::int64_t bytes);
+
+// The most threads a search uses unless told: the processors this program
+// may run on, at most 12 (more do not help: the search then waits for
+// memory).
+int DefaultScanThreads();
+
+// The line ends (carriage returns) in [from, to).
+std::int64_t CountLineEnds(const char* from, const char* to);
+
+}  // namespace szotar
