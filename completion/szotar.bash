@@ -24,7 +24,7 @@ _szotar_complete() {
       options='--root= --format= --transliterate --skip-bad --add --quiet --help --version'
       ;;
     *)
-      options='--lookup= --count= --color= --root= --no-animation --no-config --ignore-case --ignore-accents --word --rank --max= --threads= --format= --help --version'
+      options='--lookup= --count= --color= --root= --no-animation --no-config --ignore-case --ignore-accents --word --rank --stem --fuzzy --max= --threads= --format= --help --version'
       formats='text tsv json'
       ;;
   esac

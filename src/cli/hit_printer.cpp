@@ -45,29 +45,35 @@ constexpr std::size_t kLeastForOutputs = 2 * 1024 * 1024;
 
 class HitPrinter final : public SearchSink {
  public:
-  HitPrinter(const LineMatcher& matcher, const LookupOptions& options, bool colour,
-             OutputSink& sink)
-      : matcher_(matcher),
-        format_(options.format, colour),
-        rank_(options.rank),
+  HitPrinter(const HitPlan& plan, const LookupOptions& options, bool colour, OutputSink& sink)
+      : plan_(plan),
+        format_(options.format, colour, plan.via_column),
+        ranked_(plan.classes > 1),
         max_(options.max.value_or(std::numeric_limits<std::int64_t>::max())),
-        sink_(sink) {}
+        sink_(sink),
+        held_(static_cast<std::size_t>(plan.classes)) {}
 
   bool NeedsLineNumbers() const { return format_.NeedsLineNumbers(); }
 
   // On the search's threads: only `out` is written.
   ScanControl OnHit(const SearchHit& hit, PieceResult& out) override {
-    const HitClass rank = rank_ ? ClassifyHit(hit.text, matcher_) : HitClass::kHeadword;
+    const int rank = plan_.classify ? plan_.classify(hit) : 0;
+    if (rank < 0) {
+      --out.hits;  // the plan says it is no hit after all
+      return ScanControl::kContinue;
+    }
     if (rank < streamed_) return ScanControl::kContinue;  // printed by an earlier pass
-    const std::size_t number_at = format_.Append(out.bytes, hit.file, hit.text, hit.match);
+    const HitVia via = plan_.via ? plan_.via(hit) : HitVia{};
+    const std::size_t number_at = format_.Append(out.bytes, hit.file, hit.text, hit.match, via);
     out.marks.push_back({static_cast<std::uint32_t>(out.bytes.size()),
-                         static_cast<std::uint32_t>(number_at), hit.line, rank});
+                         static_cast<std::uint32_t>(number_at), hit.line,
+                         static_cast<HitClass>(rank)});
     return ScanControl::kContinue;
   }
 
   bool OnPiece(PieceResult& out) override {
     if (first_pass_) hits_ += out.hits;
-    if (!rank_ && !format_.NeedsLineNumbers() &&
+    if (!ranked_ && !format_.NeedsLineNumbers() &&
         printed_ + static_cast<std::int64_t>(out.marks.size()) <= max_) {
       sink_.Write(out.bytes.view());  // the usual case: the piece as it is
       printed_ += static_cast<std::int64_t>(out.marks.size());
@@ -76,12 +82,12 @@ class HitPrinter final : public SearchSink {
       for (const HitMark& mark : out.marks) {
         if (printed_ == max_) break;
         const int rank = static_cast<int>(mark.rank);
-        if (rank == static_cast<int>(streamed_)) {
+        if (rank == streamed_) {
           Finish(sink_.buffer(), out, mark, begin);
           sink_.Flushed();
           ++printed_;
         } else if (rank < hold_below_) {
-          HeldClass& held = held_[rank];
+          HeldClass& held = held_[static_cast<std::size_t>(rank)];
           const std::size_t size_before = held.bytes.size();
           Finish(held.bytes, out, mark, begin);
           held.ends.push_back(held.bytes.size());
@@ -99,11 +105,13 @@ class HitPrinter final : public SearchSink {
   std::int64_t Run(const std::filesystem::path& dir, int threads) {
     // Each piece in flight holds its printed form: as many go ahead as
     // what the rest leaves of kScanMemory holds of the largest so far.
-    const std::size_t buffers_a_thread = matcher_.fold().Identity() ? 1 : 2;
+    const bool folds = std::any_of(plan_.patterns.begin(), plan_.patterns.end(),
+                                   [](const LineMatcher& m) { return !m.fold().Identity(); });
+    const std::size_t buffers_a_thread = folds ? 2 : 1;
     const int most_threads = threads > 0 ? threads : DefaultScanThreads();
     const std::size_t rest =
         static_cast<std::size_t>(most_threads) * buffers_a_thread * kPieceSize +
-        (rank_ ? kHeldBytes : 0);
+        (ranked_ ? kHeldBytes : 0);
     SearchSettings settings;
     settings.threads = threads;
     settings.locate = format_.NeedsMatch();
@@ -111,21 +119,21 @@ class HitPrinter final : public SearchSink {
     settings.output_budget = std::max(kScanMemory - std::min(rest, kScanMemory), kLeastForOutputs);
     const auto pass = [&] {
       const std::filesystem::path folders[] = {dir};
-      const ScanSummary summary = Search(folders, std::span(&matcher_, 1), settings, *this);
+      const ScanSummary summary = Search(folders, plan_.patterns, settings, *this);
       if (summary.failure) throw *summary.failure;
     };
-    if (!rank_) {
+    if (!ranked_) {
       pass();
       return hits_;
     }
     for (;;) {
-      hold_below_ = kHitClasses;
+      hold_below_ = plan_.classes;
       pass();
       first_pass_ = false;
-      int next = static_cast<int>(streamed_) + 1;
-      for (; next < hold_below_; ++next) PrintHeld(held_[next]);
-      if (next >= kHitClasses || printed_ == max_ || sink_.error() != 0) break;
-      streamed_ = static_cast<HitClass>(next);
+      int next = streamed_ + 1;
+      for (; next < hold_below_; ++next) PrintHeld(held_[static_cast<std::size_t>(next)]);
+      if (next >= plan_.classes || printed_ == max_ || sink_.error() != 0) break;
+      streamed_ = next;
     }
     return hits_;
   }
@@ -146,16 +154,17 @@ class HitPrinter final : public SearchSink {
   // The worst classes held go when the bytes exceed the bound, or when the
   // better ones already make up the hits still to print.
   void DropWhatCannotBeHeld() {
-    const int first_held = static_cast<int>(streamed_) + 1;
+    const int first_held = streamed_ + 1;
     for (;;) {
       const int worst = hold_below_ - 1;
       if (worst < first_held) return;
       std::int64_t before_worst = 0;
       for (int c = first_held; c < worst; ++c)
-        before_worst += static_cast<std::int64_t>(held_[c].ends.size());
+        before_worst += static_cast<std::int64_t>(held_[static_cast<std::size_t>(c)].ends.size());
       if (held_bytes_ <= kHeldBytes && before_worst < max_ - printed_) return;
-      held_bytes_ -= held_[worst].bytes.size();
-      held_[worst].Clear();
+      HeldClass& dropped = held_[static_cast<std::size_t>(worst)];
+      held_bytes_ -= dropped.bytes.size();
+      dropped.Clear();
       hold_below_ = worst;
     }
   }
@@ -172,17 +181,31 @@ class HitPrinter final : public SearchSink {
     held.Clear();
   }
 
-  const LineMatcher& matcher_;
+  const HitPlan& plan_;
   const HitFormat format_;
-  const bool rank_;
+  const bool ranked_;
   const std::int64_t max_;
   OutputSink& sink_;
-  HitClass streamed_ = HitClass::kHeadword;  // the class printed as it comes
-  int hold_below_ = kHitClasses;             // the classes held: after streamed_, before this
-  std::array<HeldClass, kHitClasses> held_;
+  int streamed_ = 0;  // the class printed as it comes
+  int hold_below_;    // the classes held: after streamed_, before this
+  std::vector<HeldClass> held_;
   std::size_t held_bytes_ = 0;
   bool first_pass_ = true;
   std::int64_t hits_ = 0, printed_ = 0;
+};
+
+// Counts the hits the plan keeps.
+class PlannedCounter final : public SearchSink {
+ public:
+  explicit PlannedCounter(const HitPlan& plan) : plan_(plan) {}
+  ScanControl OnHit(const SearchHit& hit, PieceResult& out) override {
+    if (plan_.classify(hit) < 0) --out.hits;
+    return ScanControl::kContinue;
+  }
+  bool OnPiece(PieceResult&) override { return false; }
+
+ private:
+  const HitPlan& plan_;
 };
 
 }  // namespace
@@ -200,9 +223,41 @@ std::int64_t CountHits(const std::filesystem::path& dir, const LineMatcher& matc
 
 std::int64_t PrintHits(const std::filesystem::path& dir, const LineMatcher& matcher,
                        const LookupOptions& options, bool colour, OutputSink& sink) {
+  HitPlan plan{std::span(&matcher, 1)};
+  if (options.rank) {
+    plan.classes = kHitClasses;
+    plan.classify = [&matcher](const SearchHit& hit) {
+      return static_cast<int>(ClassifyHit(hit.text, matcher));
+    };
+  }
+  return PrintPlannedHits(dir, plan, options, colour, sink);
+}
+
+std::int64_t PrintPlannedHits(const std::filesystem::path& dir, const HitPlan& plan,
+                              const LookupOptions& options, bool colour, OutputSink& sink) {
   if (options.max == 0) return 0;
-  HitPrinter printer(matcher, options, colour, sink);
+  HitPrinter printer(plan, options, colour, sink);
   return printer.Run(dir, options.threads);
+}
+
+std::int64_t CountPlannedHits(const std::filesystem::path& dir, const HitPlan& plan, int threads) {
+  if (!plan.classify) {
+    HitCounter counter;
+    SearchSettings settings;
+    settings.threads = threads;
+    settings.count_only = true;
+    const std::filesystem::path folders[] = {dir};
+    const ScanSummary summary = Search(folders, plan.patterns, settings, counter);
+    if (summary.failure) throw *summary.failure;
+    return summary.hits;
+  }
+  PlannedCounter counter(plan);
+  SearchSettings settings;
+  settings.threads = threads;
+  const std::filesystem::path folders[] = {dir};
+  const ScanSummary summary = Search(folders, plan.patterns, settings, counter);
+  if (summary.failure) throw *summary.failure;
+  return summary.hits;
 }
 
 }  // namespace szotar

@@ -10,6 +10,7 @@
 #include "charset/charset.h"
 #include "charset/printable.h"
 #include "cli/hit_printer.h"
+#include "cli/learner_lookup.h"
 #include "cli/output_sink.h"
 #include "cli/standard_output.h"
 #include "dictionary/match_rule.h"
@@ -62,6 +63,12 @@ int RunLookupCommand(const std::filesystem::path& data_dir, std::string_view utf
   OutputSink sink(fileno(out));
   std::int64_t hits = 0;
   try {
+    if (NeedsLearnerLookup(*query, options)) {
+      const int status = RunLearnerLookup(data_dir, *query, count_only, sink, err, colour, options);
+      sink.Flush();
+      if (sink.error() != 0) return ReportWriteFailure(sink.error(), err);
+      return status;
+    }
     if (count_only)
       hits = CountHits(data_dir, matcher, options.threads);
     else

@@ -60,12 +60,12 @@ bool LearnerSearch::FollowLdLines(const RunSearch& run) {
   MatchOptions options = options_.match;
   options.whole_word = true;
   for (const std::string& form : plan_.ld_forms()) forms.emplace_back(form, options);
-  std::vector<std::string> targets;
+  std::vector<QueryPlan::LdStep> steps;
   const bool whole = run(forms, [&](std::string_view line, int, LineMatch) {
-    if (auto target = plan_.LdTarget(line); target) targets.push_back(std::move(*target));
+    if (auto step = plan_.LdTarget(line); step) steps.push_back(std::move(*step));
     return ScanControl::kContinue;
   });
-  for (std::string& target : targets) plan_.AddLdTarget(std::move(target));
+  for (const QueryPlan::LdStep& step : steps) plan_.AddLdTarget(step);
   Rebuild(plan_, patterns_, matchers_, headwords_);
   return whole;
 }

@@ -49,12 +49,9 @@ const Stemmer& Installed() {
 }
 
 const Lines kVerbs = {
-    "entging             ld. entgehen",
-    "gehen               megy",
-    "gehen +zu+D         elmegy vkihez",
-    "ging                ld. gehen",
-    "vorgehen            előre megy",
-    "zu Fuß gehen        gyalog megy",
+    "entging             ld. entgehen",  "gehen               megy",
+    "gehen +zu+D         elmegy vkihez", "ging                ld. gehen",
+    "vorgehen            előre megy",    "zu Fuß gehen        gyalog megy",
 };
 
 TEST(LearnerSearch, BringsTheHeadwordThatAnLdLinePointsToOnce) {

@@ -1,0 +1,75 @@
+#include "dictionary/search_runner.h"
+
+#include <cstdint>
+#include <cstring>
+
+#include "dictionary/search.h"
+
+namespace szotar {
+
+namespace {
+
+// Each hit kept in its piece's bytes: the fixed part, then the line.
+struct Record {
+  std::int32_t pattern;
+  std::uint32_t start, length, size;
+};
+
+class VisitingSink final : public SearchSink {
+ public:
+  explicit VisitingSink(const PatternVisitor& visit) : visit_(visit) {}
+
+  // On the search's threads: only `out` is written.
+  ScanControl OnHit(const SearchHit& hit, PieceResult& out) override {
+    const Record record{hit.pattern, static_cast<std::uint32_t>(hit.match.start),
+                        static_cast<std::uint32_t>(hit.match.length),
+                        static_cast<std::uint32_t>(hit.text.size())};
+    out.bytes.Append({reinterpret_cast<const char*>(&record), sizeof record});
+    out.bytes.Append(hit.text);
+    return ScanControl::kContinue;
+  }
+
+  bool OnPiece(PieceResult& out) override {
+    const std::string_view bytes = out.bytes.view();
+    for (std::size_t at = 0; at + sizeof(Record) <= bytes.size();) {
+      Record record;
+      std::memcpy(&record, bytes.data() + at, sizeof record);
+      at += sizeof record;
+      const std::string_view line = bytes.substr(at, record.size);
+      at += record.size;
+      if (visit_(line, record.pattern, LineMatch{record.start, record.length}) ==
+          ScanControl::kStop) {
+        stopped_ = true;
+        return true;
+      }
+    }
+    return false;
+  }
+
+  bool stopped() const { return stopped_; }
+
+ private:
+  const PatternVisitor& visit_;
+  bool stopped_ = false;
+};
+
+}  // namespace
+
+RunSearch SearchRunner(std::vector<std::filesystem::path> dictionaries, int threads,
+                       std::optional<FileFailure>* failure) {
+  return [dictionaries = std::move(dictionaries), threads, failure](
+             std::span<const LineMatcher> patterns, const PatternVisitor& visit) {
+    VisitingSink sink(visit);
+    SearchSettings settings;
+    settings.threads = threads;
+    settings.locate = true;
+    const ScanSummary summary = Search(dictionaries, patterns, settings, sink);
+    if (summary.failure) {
+      *failure = summary.failure;
+      return false;
+    }
+    return !sink.stopped();
+  };
+}
+
+}  // namespace szotar
