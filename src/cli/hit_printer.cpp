@@ -223,7 +223,8 @@ std::int64_t CountHits(const std::filesystem::path& dir, const LineMatcher& matc
 
 std::int64_t PrintHits(const std::filesystem::path& dir, const LineMatcher& matcher,
                        const LookupOptions& options, bool colour, OutputSink& sink) {
-  HitPlan plan{std::span(&matcher, 1)};
+  HitPlan plan;
+  plan.patterns = std::span(&matcher, 1);
   if (options.rank) {
     plan.classes = kHitClasses;
     plan.classify = [&matcher](const SearchHit& hit) {

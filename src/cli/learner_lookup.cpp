@@ -58,7 +58,8 @@ int RunLearnerLookup(const std::filesystem::path& data_dir, std::string_view que
 
   const std::span<const LineMatcher> matchers = search.matchers();
   const std::vector<PlannedPattern>& patterns = search.patterns();
-  HitPlan plan{matchers};
+  HitPlan plan;
+  plan.patterns = matchers;
   plan.via_column = options.stem || options.fuzzy;
   plan.classes = options.rank ? 2 * kHitClasses : 1;
   const bool rank = options.rank;
@@ -88,7 +89,8 @@ int RunLearnerLookup(const std::filesystem::path& data_dir, std::string_view que
   std::fprintf(err, "szotar: %s\n", NearestNote(query, nearest).c_str());
   if (count_only) return 1;
   const std::vector<LineMatcher> near_matchers = search.NearestMatchers(nearest);
-  HitPlan near{near_matchers};
+  HitPlan near;
+  near.patterns = near_matchers;
   near.via_column = true;
   near.classes = static_cast<int>(nearest.size());
   near.classify = [&search, &nearest](const SearchHit& hit) {
