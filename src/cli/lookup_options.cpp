@@ -27,14 +27,12 @@ std::vector<OptionEntry> LookupOptionEntries(LookupOptions& options) {
   const auto flag = [&options](bool LookupOptions::*field) {
     return [&options, field](const char*) -> Taken {
       options.*field = true;
-      options.given = true;
       return std::nullopt;
     };
   };
   const auto match_flag = [&options](bool MatchOptions::*field) {
     return [&options, field](const char*) -> Taken {
       options.match.*field = true;
-      options.given = true;
       return std::nullopt;
     };
   };
@@ -79,7 +77,8 @@ std::vector<OptionEntry> LookupOptionEntries(LookupOptions& options) {
 }
 
 const char* LookupOptionsUsage() {
-  return "Look-up options (with --lookup or --count):\n"
+  return "Look-up options (with --lookup or --count; -i -a -w -r -s --fuzzy for the\n"
+         "screens' searches too):\n"
          "  -i, --ignore-case     capitals and small letters are the same (Ä ä, Ő ő ...)\n"
          "  -a, --ignore-accents  a letter and its accented forms are the same\n"
          "                        (a á ä, e é, i í, o ó ö ő, u ú ü ű ...), ß is ss,\n"

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "cli/standard_output.h"
 #include "console/console.h"
 #include "console/program_exit.h"
+#include "dictionary/stemmer.h"
 #include "files/data_location.h"
 #include "screens/kit/program.h"
 #include "screens/run_program.h"
@@ -27,6 +29,14 @@ std::filesystem::path ExecutablePath(const char* argv0) {
 }
 
 int RunInteractive(const szotar::CommandLine& command_line, const szotar::DataLocation& location) {
+  // The stems' dictionaries are loaded once, for every search of the run.
+  std::optional<szotar::Stemmer> stemmer;
+  if (command_line.lookup.stem) {
+    const char* dicpath = std::getenv("DICPATH");
+    stemmer = szotar::Stemmer::Load(dicpath != nullptr ? dicpath : "");
+    if (!stemmer->missing_hint().empty())
+      std::fprintf(stderr, "szotar: %s\n", stemmer->missing_hint().c_str());
+  }
   std::string error;
   auto terminal = szotar::TerminalDevice::Open(&error);
   if (!terminal) {
@@ -37,6 +47,9 @@ int RunInteractive(const szotar::CommandLine& command_line, const szotar::DataLo
   szotar::Console console(*terminal);
   console.SetDelaysSkipped(!command_line.animation);
   szotar::Program program{console, location.data_dir, location.colour_dir};
+  program.learner = {command_line.lookup.match, stemmer && stemmer->any() ? &*stemmer : nullptr,
+                     command_line.lookup.fuzzy};
+  program.rank = command_line.lookup.rank;
   int status = 0;
   std::string message;
   try {

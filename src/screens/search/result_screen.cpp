@@ -12,6 +12,8 @@
 #include "dictionary/search.h"
 #include "screens/kit/file_error_report.h"
 #include "screens/kit/screen_kit.h"
+#include "screens/search/learner_results.h"
+#include "screens/search/result_list.h"
 
 namespace szotar {
 
@@ -40,6 +42,8 @@ bool IsCountOnly(const Program& program) { return program.Query == " "; }
 std::int64_t PageNumber(std::int64_t matches) {
   return matches == 0 ? 1 : (matches - 1) / kPageRows + 1;
 }
+
+}  // namespace
 
 void WriteCounters(Program& program) {
   Console& console = program.console;
@@ -89,7 +93,7 @@ std::string ShownLine(std::string_view line) {
 }
 
 // The list box grows by one row under the new hit, which is written into it.
-void ListHit(Program& program, std::string_view line, std::string_view capitalised) {
+void ListHit(Program& program, std::string_view line, const HitLocation& hit) {
   Console& console = program.console;
   console.SetTextColour(program.colours.TextColour);
   ++program.PageRow;
@@ -107,7 +111,6 @@ void ListHit(Program& program, std::string_view line, std::string_view capitalis
   console.NewLine();
   console.Delay(kHitDelayMs);
 
-  const HitLocation hit = LocateHit(line, program.Query, capitalised);
   const int column = hit.position + kLineColumn - 1;
   if (column > kLastLineColumn) return;
   const auto room = static_cast<std::size_t>(kLastLineColumn - column + 1);
@@ -149,10 +152,6 @@ void ShowNotFound(Program& program, bool read_any_line) {
   console.WriteText("  NEM TALÁLTAM ILYEN KIFEJEZÉST ..."_cwi);
 }
 
-}  // namespace
-
-namespace {
-
 // Each line read is drawn in the text colour, so after a line that was no
 // hit that colour stands in force, for the report as for what follows.
 void FinishScan(Program& program, const ScanSummary& summary) {
@@ -160,6 +159,8 @@ void FinishScan(Program& program, const ScanSummary& summary) {
     program.console.SetTextColour(program.colours.TextColour);
   if (summary.failure) ReportFileError(program.console, *summary.failure);
 }
+
+namespace {
 
 // The screens' search: the query and its capitalised form, one thread,
 // one file open at a time, a piece of kScanBlockSize at a time.
@@ -216,6 +217,10 @@ ScanSummary ScanForResults(Program& program, std::string_view, const HitHandler&
 
 ScreenId ResultScreen(Program& program) {
   DrawResultScreen(program);
+  if (UsesLearnerSearch(program) && !IsCountOnly(program)) {
+    ListLearnerResults(program);
+    return ScreenId::Continue;
+  }
   const std::string capitalised = CapitaliseFirst(program.Query);
   ScanSummary summary;
   if (IsCountOnly(program)) {
@@ -226,7 +231,7 @@ ScreenId ResultScreen(Program& program) {
     summary = ScanForResults(program, capitalised, [&](std::string_view line) {
       ++program.MatchCount;
       WriteCounters(program);
-      ListHit(program, line, capitalised);
+      ListHit(program, line, LocateHit(line, program.Query, capitalised));
       return program.PageRow == kPageRows ? PageBreak(program) : ScanControl::kContinue;
     });
   }
