@@ -33,16 +33,16 @@ std::vector<std::string> NearProbes(std::string_view query) {
   const std::size_t n = query.size();
   if (n <= 2) return probes;
   // Two edits touch at most four pieces (a swap may straddle two): of five
-  // pieces one is left whole. Shorter queries: a word within two edits keeps
-  // at least one of the query's letters.
+  // pieces one is left whole, and pieces of three letters or more are rare
+  // enough to pass over most lines. Shorter pieces are in nearly every
+  // line: then every entry, found by the gap between its two parts, which
+  // is one pattern rather than five to merge.
   constexpr std::size_t kPieces = 2 * kMostEdits + 1;
-  if (n >= 2 * kPieces) {
+  if (n >= 3 * kPieces) {
     for (std::size_t k = 0; k < kPieces; ++k)
       probes.emplace_back(query.substr(k * n / kPieces, (k + 1) * n / kPieces - k * n / kPieces));
   } else {
-    for (const char c : query)
-      if (std::find(probes.begin(), probes.end(), std::string(1, c)) == probes.end())
-        probes.emplace_back(1, c);
+    probes.emplace_back("  ");
   }
   return probes;
 }
@@ -61,10 +61,13 @@ bool LearnerSearch::FollowLdLines(const RunSearch& run) {
   options.whole_word = true;
   for (const std::string& form : plan_.ld_forms()) forms.emplace_back(form, options);
   std::vector<QueryPlan::LdStep> steps;
-  const bool whole = run(forms, [&](std::string_view line, int, LineMatch) {
-    if (auto step = plan_.LdTarget(line); step) steps.push_back(std::move(*step));
-    return ScanControl::kContinue;
-  });
+  const bool whole = run(
+      forms,
+      [&](std::string_view line, int, LineMatch) {
+        if (auto step = plan_.LdTarget(line); step) steps.push_back(std::move(*step));
+        return ScanControl::kContinue;
+      },
+      nullptr);
   for (const QueryPlan::LdStep& step : steps) plan_.AddLdTarget(step);
   Rebuild(plan_, patterns_, matchers_, headwords_);
   return whole;
@@ -84,10 +87,18 @@ std::vector<std::string> LearnerSearch::FindNearest(const RunSearch& run) const 
   options.whole_word = false;
   std::vector<LineMatcher> matchers;
   for (const std::string& probe : probes) matchers.emplace_back(probe, options);
-  run(matchers, [&](std::string_view line, int, LineMatch) {
-    nearest.OfferLine(line);
-    return ScanControl::kContinue;
-  });
+  // The words are weighed on the search's threads; only those within two
+  // edits come back.
+  const LineDigest digest = [&nearest](std::string_view line, std::string& out) {
+    return nearest.DigestLine(line, out);
+  };
+  run(
+      matchers,
+      [&](std::string_view words, int, LineMatch) {
+        nearest.TakeDigest(words);
+        return ScanControl::kContinue;
+      },
+      &digest);
   return nearest.Best();
 }
 

@@ -36,9 +36,14 @@ struct LearnerOptions {
 // pattern that matches it, and that pattern's match.
 using PatternVisitor =
     std::function<ScanControl(std::string_view line, int pattern, LineMatch match)>;
-// Searches the dictionary for `patterns` (at least one), hands each hit to
-// the visitor in file order; true when the whole dictionary was read.
-using RunSearch = std::function<bool(std::span<const LineMatcher>, const PatternVisitor&)>;
+// What the visitor is handed in place of a matching line, made on any of
+// the search's threads: false passes the line over.
+using LineDigest = std::function<bool(std::string_view line, std::string& digest)>;
+// Searches the dictionary for `patterns` (at least one), hands each hit
+// (or, with a digest, each line's digest) to the visitor in file order;
+// true when the whole dictionary was read.
+using RunSearch = std::function<bool(std::span<const LineMatcher>, const PatternVisitor&,
+                                     const LineDigest* digest)>;
 
 class LearnerSearch {
  public:
@@ -78,8 +83,9 @@ class LearnerSearch {
 };
 
 // The texts a line must contain one of to hold a word within two edits of
-// `query` (under `options`); empty when the query is too short to have
-// nearest words worth showing (two characters or fewer).
+// `query`: pieces of it, or for a shorter query the gap of every entry;
+// empty when the query is too short to have nearest words worth showing
+// (two characters or fewer).
 std::vector<std::string> NearProbes(std::string_view query);
 
 }  // namespace szotar

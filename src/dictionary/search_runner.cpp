@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <string>
 
 #include "dictionary/search.h"
 
@@ -17,15 +18,23 @@ struct Record {
 
 class VisitingSink final : public SearchSink {
  public:
-  explicit VisitingSink(const PatternVisitor& visit) : visit_(visit) {}
+  VisitingSink(const PatternVisitor& visit, const LineDigest* digest)
+      : visit_(visit), digest_(digest) {}
 
   // On the search's threads: only `out` is written.
   ScanControl OnHit(const SearchHit& hit, PieceResult& out) override {
+    std::string_view text = hit.text;
+    thread_local std::string digested;
+    if (digest_ != nullptr) {
+      digested.clear();
+      if (!(*digest_)(hit.text, digested)) return ScanControl::kContinue;
+      text = digested;
+    }
     const Record record{hit.pattern, static_cast<std::uint32_t>(hit.match.start),
                         static_cast<std::uint32_t>(hit.match.length),
-                        static_cast<std::uint32_t>(hit.text.size())};
+                        static_cast<std::uint32_t>(text.size())};
     out.bytes.Append({reinterpret_cast<const char*>(&record), sizeof record});
-    out.bytes.Append(hit.text);
+    out.bytes.Append(text);
     return ScanControl::kContinue;
   }
 
@@ -50,6 +59,7 @@ class VisitingSink final : public SearchSink {
 
  private:
   const PatternVisitor& visit_;
+  const LineDigest* digest_;
   bool stopped_ = false;
 };
 
@@ -58,8 +68,9 @@ class VisitingSink final : public SearchSink {
 RunSearch SearchRunner(std::vector<std::filesystem::path> dictionaries, int threads,
                        std::optional<FileFailure>* failure) {
   return [dictionaries = std::move(dictionaries), threads, failure](
-             std::span<const LineMatcher> patterns, const PatternVisitor& visit) {
-    VisitingSink sink(visit);
+             std::span<const LineMatcher> patterns, const PatternVisitor& visit,
+             const LineDigest* digest) {
+    VisitingSink sink(visit, digest);
     SearchSettings settings;
     settings.threads = threads;
     settings.locate = true;

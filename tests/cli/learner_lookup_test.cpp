@@ -148,6 +148,36 @@ TEST(LearnerLookup, CountsWhatItWouldPrint) {
   std::fclose(err);
 }
 
+std::string Json(std::string_view text, LookupOptions options) {
+  options.format = OutputFormat::kJson;
+  std::FILE* out = std::tmpfile();
+  std::FILE* err = std::tmpfile();
+  RunLookupCommand(kBundled, text, false, out, err, false, options);
+  std::string json = test_support::ReadBack(out);
+  std::fclose(out);
+  std::fclose(err);
+  return json;
+}
+
+TEST(LearnerLookup, NamesWhatFoundAHitInJson) {
+  const std::string stems = Json("Häuser", Stem());
+  EXPECT_NE(stems.find("\"german\":\"Haus (s)\",\"hungarian\":\"ház\",\"text\":\"Haus (s)"),
+            std::string::npos);
+  const std::size_t haus = stems.find("\"german\":\"Haus (s)\"");
+  EXPECT_EQ(stems.substr(stems.find("}", stems.find("\"match\"", haus)) + 1, 14),
+            ",\"via\":\"Haus\"}");
+  // The query's own hit names nothing.
+  const std::size_t block = stems.find("\"german\":\"Häuserblock (r)\"");
+  ASSERT_NE(block, std::string::npos);
+  const std::size_t block_end = stems.find('\n', block);
+  EXPECT_EQ(stems.substr(block, block_end - block).find("via"), std::string::npos);
+
+  const std::string near = Json("Hasu", Fuzzy());
+  EXPECT_NE(near.find(",\"via\":\"Haus\",\"fuzzy\":true}\n"), std::string::npos) << near;
+  // Without the new options JSON is as it was: no via anywhere.
+  EXPECT_EQ(Json("Haus", LookupOptions{}).find("via"), std::string::npos);
+}
+
 TEST(LearnerLookup, NamesTheNearestWordsOnStandardError) {
   const Result result = Lookup("Hasu", Fuzzy());
   EXPECT_EQ(result.status, 1);

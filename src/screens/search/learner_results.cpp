@@ -24,22 +24,28 @@ constexpr int kNoteColumn = 5, kNoteRow = 4;
 // Each hit handed over as it is found, on the calling thread.
 class VisitingSink final : public SearchSink {
  public:
-  explicit VisitingSink(const PatternVisitor& visit) : visit_(visit) {}
+  VisitingSink(const PatternVisitor& visit, const LineDigest* digest)
+      : visit_(visit), digest_(digest) {}
   ScanControl OnHit(const SearchHit& hit, PieceResult&) override {
-    return visit_(hit.text, hit.pattern, hit.match);
+    if (digest_ == nullptr) return visit_(hit.text, hit.pattern, hit.match);
+    digested_.clear();
+    if (!(*digest_)(hit.text, digested_)) return ScanControl::kContinue;
+    return visit_(digested_, hit.pattern, hit.match);
   }
   bool OnPiece(PieceResult&) override { return false; }
 
  private:
   const PatternVisitor& visit_;
+  const LineDigest* digest_;
+  std::string digested_;
 };
 
 // The screens' way of searching: one thread, one file open at a time, a
 // piece of kScanBlockSize at a time; a file failure is reported and ends
 // the program, after the hits before it.
 ScanSummary SearchForScreens(Program& program, std::span<const LineMatcher> patterns,
-                             const PatternVisitor& visit) {
-  VisitingSink sink(visit);
+                             const PatternVisitor& visit, const LineDigest* digest = nullptr) {
+  VisitingSink sink(visit, digest);
   SearchSettings settings;
   settings.locate = true;
   settings.piece_size = kScanBlockSize;
@@ -64,8 +70,8 @@ bool UsesLearnerSearch(const Program& program) { return program.learner.Any() ||
 void ListLearnerResults(Program& program) {
   LearnerSearch search(program.Query, program.learner);
   const RunSearch run = [&program](std::span<const LineMatcher> patterns,
-                                   const PatternVisitor& visit) {
-    return !SearchForScreens(program, patterns, visit).stopped;
+                                   const PatternVisitor& visit, const LineDigest* digest) {
+    return !SearchForScreens(program, patterns, visit, digest).stopped;
   };
   search.FollowLdLines(run);
 
