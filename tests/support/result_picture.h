@@ -54,4 +54,10 @@ inline void ListRows(Picture& p, int text, const std::vector<Listed>& rows,
   }
 }
 
+// The not-found box, its frame and shadow in `frame`, its text light grey.
+inline void NotFoundBox(Picture& p, int frame) {
+  p.Frame(20, 11, 60, 15, frame).Fill(22, 16, 62, 16, "▀", frame).Fill(62, 12, 62, 15, "█", frame);
+  p.Text(22, 13, 7, "  NEM TALÁLTAM ILYEN KIFEJEZÉST ...");
+}
+
 }  // namespace szotar::test_support

@@ -116,8 +116,7 @@ TEST(LearnerResults, WithNothingNearShowsTheNotFoundBox) {
   Enter(h, "Zebra");
   ResultScreen(h.program);
   Picture expected = ResultPicture(10, 0, "Zebra", 1, 0);
-  expected.Frame(20, 11, 60, 15, 10).Fill(22, 16, 62, 16, "▀", 10).Fill(62, 12, 62, 15, "█", 10);
-  expected.Text(22, 13, 7, "  NEM TALÁLTAM ILYEN KIFEJEZÉST ...");
+  test_support::NotFoundBox(expected, 10);
   EXPECT_TRUE(SamePicture(h.console.grid(), expected));
   EXPECT_EQ(h.device.Bells().size(), 1u);
 }

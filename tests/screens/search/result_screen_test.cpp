@@ -53,10 +53,7 @@ TEST(ResultScreen, QueryFoundNowhereShowsTheNotFoundBoxWithABeep) {
     EXPECT_EQ(ResultScreen(h.program), ScreenId::Continue);
 
     Picture expected = ResultPicture(c.text, c.background, "zebra", 1, 0);
-    expected.Frame(20, 11, 60, 15, c.text)
-        .Fill(22, 16, 62, 16, "▀", c.text)
-        .Fill(62, 12, 62, 15, "█", c.text);
-    expected.Text(22, 13, 7, "  NEM TALÁLTAM ILYEN KIFEJEZÉST ...");
+    test_support::NotFoundBox(expected, c.text);
     EXPECT_TRUE(SamePicture(h.console.grid(), expected)) << c.text << " on " << c.background;
     EXPECT_EQ(h.device.Bells(), std::vector<std::int64_t>{0});
     EXPECT_TRUE(h.device.Delays().empty());
@@ -68,8 +65,7 @@ TEST(ResultScreen, NotFoundBoxOfAnEmptyDictionaryIsLightGrey) {
   Enter(h, "geben");
   ResultScreen(h.program);
   Picture expected = ResultPicture(10, 0, "geben", 1, 0);
-  expected.Frame(20, 11, 60, 15, 7).Fill(22, 16, 62, 16, "▀", 7).Fill(62, 12, 62, 15, "█", 7);
-  expected.Text(22, 13, 7, "  NEM TALÁLTAM ILYEN KIFEJEZÉST ...");
+  test_support::NotFoundBox(expected, 7);
   EXPECT_TRUE(SamePicture(h.console.grid(), expected));
   EXPECT_EQ(h.device.Bells().size(), 1u);
 }
