@@ -23,7 +23,7 @@ class LineSearch {
   // the search.
   LineSearch(const LineMatcher& matcher, bool locate);
 
-  // Hands every matching line of `run` (whole lines as TextFile::NextLines
+  // Hands every matching line of `run` (whole lines as LineRanges::ReadLines
   // gives them, followed by kReadSlack readable bytes) to `on_hit`, in
   // order. `scratch` holds the folded copy; each thread has its own. True
   // when the handler ended the scan.

@@ -92,7 +92,7 @@ LineMatcher::LineMatcher(std::string_view query, const MatchOptions& options)
   } else {
     FoldedText folded;
     for (std::size_t at = 0; at < query.size(); at += kMaxLineLength) {
-      FoldInto(query.substr(at, kMaxLineLength), fold_, options.ExpandsSharpS(), folded);
+      FoldInto(query.substr(at, kMaxLineLength), fold_, options.ignore_accents, folded);
       folded_ += folded.view();
     }
   }
@@ -102,7 +102,7 @@ LineMatcher::LineMatcher(std::string_view query, const MatchOptions& options)
   // folded form has s where its ß is, so only a piece of the query without
   // s is sure to be in it as it stands; the longest such piece, or "s".
   std::size_t from = 0, length = folded_.size();
-  if (options.ExpandsSharpS() && folded_.find('s') != std::string::npos) {
+  if (options.ignore_accents && folded_.find('s') != std::string::npos) {
     length = 0;
     for (std::size_t at = 0; at < folded_.size();) {
       const std::size_t s = folded_.find('s', at);
@@ -130,7 +130,7 @@ std::optional<LineMatch> LineMatcher::FindIn(std::string_view line, bool whole_w
     return std::nullopt;
   }
   FoldedText folded;
-  FoldInto(line, fold_, options_.ExpandsSharpS(), folded);
+  FoldInto(line, fold_, options_.ignore_accents, folded);
   for (const std::string* needle : {&folded_, &capitalised_}) {
     if (const std::size_t at = FindNeedle(folded.view(), *needle, whole_word);
         at != std::string_view::npos) {
@@ -158,7 +158,7 @@ bool LineMatcher::Compare(std::string_view text, bool prefix) const {
   if (!folds_) return same(text, folded_) || same(text, capitalised_);
   if (text.size() > kMaxLineLength) text = text.substr(0, kMaxLineLength);
   FoldedText folded;
-  FoldInto(text, fold_, options_.ExpandsSharpS(), folded);
+  FoldInto(text, fold_, options_.ignore_accents, folded);
   return same(folded.view(), folded_) || same(folded.view(), capitalised_);
 }
 

@@ -1,5 +1,5 @@
-// What a search may add to the screens' matching rule: case and accents
-// ignored, whole words only, ß as ss. The screens use none of it.
+// What the command-line look-up may add to the screens' matching rule:
+// case and accents ignored, whole words only. The screens use none of it.
 #pragma once
 
 #include <array>
@@ -14,9 +14,6 @@ struct MatchOptions {
   bool ignore_case = false;     // A and a, Ä and ä, Ő and ő ... are the same
   bool ignore_accents = false;  // a á ä, e é, o ó ö ő, u ú ü ű ... are the same, ß is ss
   bool whole_word = false;      // no letter right before or after the match
-  bool sharp_s_is_ss = false;   // ß and ss are the same (as ignore_accents has it), nothing else
-  // Whether ß stands for ss.
-  bool ExpandsSharpS() const { return ignore_accents || sharp_s_is_ss; }
 };
 
 // Where a line matched, in characters of the line (0-based).

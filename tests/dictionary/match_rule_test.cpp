@@ -19,15 +19,14 @@ TEST(ByteFold, FoldsEveryCodeTheSameWayInBlocksAndOneByOne) {
     for (int c = 0; c < 256; ++c) all += static_cast<char>(c);
   for (const MatchOptions options :
        {MatchOptions{true, false, false}, MatchOptions{false, true, false},
-        MatchOptions{true, true, false}, MatchOptions{false, false, false, true},
-        MatchOptions{true, false, true, true}}) {
+        MatchOptions{true, true, false}}) {
     const ByteFold fold(options);
     std::string folded(all.size(), '\0');
     fold.Apply(all.data(), all.size(), folded.data());
     for (std::size_t i = 0; i < all.size(); ++i)
       ASSERT_EQ(static_cast<unsigned char>(folded[i]), fold(static_cast<unsigned char>(all[i])))
           << "code " << (i % 256) << ", -" << (options.ignore_case ? "i" : "")
-          << (options.ignore_accents ? "a" : "") << (options.sharp_s_is_ss ? ", ss" : "");
+          << (options.ignore_accents ? "a" : "");
   }
 }
 
@@ -44,8 +43,6 @@ TEST(ByteFold, MapsTheLettersOfTheCharacterSet) {
   EXPECT_EQ(apply(accents, "ÄÖÜÁÉÍÓŐÚŰ äöüáéíóőúű ß"), "AOUAEIOOUU aouaeioouu s");
   EXPECT_EQ(apply(both, "ÄÖÜÁÉÍÓŐÚŰ Straße"), "aouaeioouu strase");
   EXPECT_EQ(apply(both, "1+//(Pl.)"), "1+//(pl.)");
-  const ByteFold sharp_s(MatchOptions{false, false, false, true});
-  EXPECT_EQ(apply(sharp_s, "Straße Äß"), Cwi("Strase Äs"));
 }
 
 TEST(LineMatcher, ComparesWithTheQueryUnderTheOptions) {
@@ -59,42 +56,6 @@ TEST(LineMatcher, ComparesWithTheQueryUnderTheOptions) {
   EXPECT_TRUE(loose.Equals("STRASSE"));
   EXPECT_TRUE(loose.StartsWith(Cwi("Straßenbahn")));
   EXPECT_FALSE(loose.Equals(Cwi("Strase")));
-}
-
-// ß as ss on its own, as a word's stem is matched: case and accents count
-// as without it, and a match over a ß covers the whole of it.
-TEST(LineMatcher, FindsSharpSAsDoubleS) {
-  MatchOptions sharp_s;
-  sharp_s.sharp_s_is_ss = true;
-  MatchOptions sharp_s_word = sharp_s;
-  sharp_s_word.whole_word = true;
-  const struct {
-    const char* query;
-    MatchOptions options;
-    const char* line;
-    bool found;
-    std::size_t start, length;
-  } cases[] = {
-      {"Fluss", sharp_s_word, "Fluß (r)      folyó", true, 0, 4},
-      {"fluss", sharp_s_word, "der Fluß", true, 4, 4},  // the capitalised form
-      {"Fluss", sharp_s_word, "Fluss (r)     folyó", true, 0, 5},
-      {"Fluss", sharp_s_word, "Flußpferd (s) víziló", false, 0, 0},
-      {"Fluss", sharp_s, "Flußpferd (s) víziló", true, 0, 4},
-      {"Fluss", sharp_s, "FLUSS", false, 0, 0},         // case counts
-      {"Fluss", sharp_s, "Flüsse (Pl.)", false, 0, 0},  // accents count
-      {"daß", sharp_s_word, "dass", true, 0, 4},
-      {"daß", sharp_s_word, "das Haus", false, 0, 0},
-      {"Ma", sharp_s, "Maß (s)", true, 0, 2},
-      {"as", sharp_s, "Maß (s)", true, 1, 2},  // a part of ß covers all of it
-  };
-  for (const auto& c : cases) {
-    const auto match = LineMatcher(Cwi(c.query), c.options).Find(Cwi(c.line));
-    ASSERT_EQ(match.has_value(), c.found) << c.query << " in " << c.line;
-    if (match) {
-      EXPECT_EQ(match->start, c.start) << c.query << " in " << c.line;
-      EXPECT_EQ(match->length, c.length) << c.query << " in " << c.line;
-    }
-  }
 }
 
 }  // namespace
