@@ -60,7 +60,6 @@ ByteFold::ByteFold(const MatchOptions& options) {
     // second s); æ, a letter of its own rather than an accented a, stays.
     if (options.ignore_accents && letter.letter && (letter.base.size() == 1 || c == kCwiSharpS))
       to = static_cast<unsigned char>(letter.base[0]);
-    if (options.sharp_s_is_ss && c == kCwiSharpS) to = 's';
     if (options.ignore_case && kCwiLetters[to].capital) to = kCwiLetters[to].partner;
     table_[c] = to;
   }
