@@ -21,7 +21,7 @@ _szotar_complete() {
   case $1 in
     szotar-import | */szotar-import)
       formats='text tsv dictd stardict tei'
-      options='--root= --format= --transliterate --skip-bad --add --quiet --help --version'
+      options='--root= --format= --transliterate --skip-bad --add --allow-empty --no-wait --undo --quiet --help --version'
       ;;
     *)
       options='--lookup= --count= --color= --root= --no-animation --no-config --ignore-case --ignore-accents --word --rank --stem --fuzzy --max= --threads= --format= --help --version'

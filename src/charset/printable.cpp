@@ -1,6 +1,7 @@
 #include "charset/printable.h"
 
 #include <cstdio>
+#include <utility>
 
 #include "charset/utf8.h"
 
@@ -13,7 +14,33 @@ void AppendHex(std::string& out, unsigned char byte) {
   out += hex;
 }
 
+// Format characters (Unicode's Cf) and the line and paragraph separators:
+// invisible, yet they reorder or hide what follows (U+202E turns the text
+// around, U+FEFF and U+200B are not seen at all).
+bool IsFormatCharacter(char32_t c) {
+  static constexpr std::pair<char32_t, char32_t> kRanges[] = {
+      {0x00AD, 0x00AD},   {0x0600, 0x0605},   {0x061C, 0x061C},   {0x06DD, 0x06DD},
+      {0x070F, 0x070F},   {0x08E2, 0x08E2},   {0x180E, 0x180E},   {0x200B, 0x200F},
+      {0x2028, 0x202E},   {0x2060, 0x2064},   {0x2066, 0x206F},   {0xFEFF, 0xFEFF},
+      {0xFFF9, 0xFFFB},   {0x110BD, 0x110BD}, {0x110CD, 0x110CD}, {0x13430, 0x1343F},
+      {0x1BCA0, 0x1BCA3}, {0x1D173, 0x1D17A}, {0xE0001, 0xE0001}, {0xE0020, 0xE007F},
+  };
+  for (const auto& [first, last] : kRanges)
+    if (c >= first && c <= last) return true;
+  return false;
+}
+
 }  // namespace
+
+std::string Excerpt(std::string_view text) {
+  std::size_t end = 0;
+  for (std::size_t characters = 0; end < text.size(); ++characters) {
+    if (characters == kLongestExcerpt) return std::string(text.substr(0, end)) + "...";
+    const Utf8Sequence sequence = TakeUtf8(text.substr(end));
+    end += sequence.length == 0 ? 1 : sequence.length;
+  }
+  return std::string(text);
+}
 
 std::string Printable(std::string_view text) {
   std::string out;
@@ -63,7 +90,13 @@ std::string Printable(std::string_view text) {
       pos += bad;
       continue;
     }
-    out.append(text, pos, length);
+    if (IsFormatCharacter(sequence.value)) {
+      char escape[12];
+      std::snprintf(escape, sizeof escape, "\\u%04X", static_cast<unsigned>(sequence.value));
+      out += escape;
+    } else {
+      out.append(text, pos, length);
+    }
     pos += length;
   }
   return out;

@@ -77,8 +77,8 @@ std::vector<OptionEntry> LookupOptionEntries(LookupOptions& options) {
 }
 
 const char* LookupOptionsUsage() {
-  return "Look-up options (with --lookup or --count; -i -a -w -r -s --fuzzy for the\n"
-         "screens' searches too):\n"
+  return "Look-up options (with WORD..., --lookup or --count; -i -a -w -r -s --fuzzy\n"
+         "for the screens' searches too):\n"
          "  -i, --ignore-case     capitals and small letters are the same (Ä ä, Ő ő ...)\n"
          "  -a, --ignore-accents  a letter and its accented forms are the same\n"
          "                        (a á ä, e é, i í, o ó ö ő, u ú ü ű ...), ß is ss,\n"

@@ -47,9 +47,9 @@ int RunInteractive(const szotar::CommandLine& command_line, const szotar::DataLo
   szotar::Console console(*terminal);
   console.SetDelaysSkipped(!command_line.animation);
   szotar::Program program{console, location.data_dir, location.colour_dir};
-  program.learner = {command_line.lookup.match, stemmer && stemmer->any() ? &*stemmer : nullptr,
+  program.Learner = {command_line.lookup.match, stemmer && stemmer->any() ? &*stemmer : nullptr,
                      command_line.lookup.fuzzy};
-  program.rank = command_line.lookup.rank;
+  program.Rank = command_line.lookup.rank;
   int status = 0;
   std::string message;
   try {

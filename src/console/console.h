@@ -12,16 +12,7 @@
 
 namespace szotar {
 
-inline constexpr std::uint16_t kHiddenCursor = 0x2000;
-inline constexpr std::uint16_t kUnderlineCursor = 0x0607;
 inline constexpr std::size_t kLineEditorLimit = 126;
-
-// Scan codes of the extended keys the screens compare.
-namespace scan {
-inline constexpr std::uint8_t kF1 = 59, kF2 = 60, kF3 = 61, kHome = 71, kUp = 72, kPgUp = 73,
-                              kLeft = 75, kRight = 77, kEnd = 79, kDown = 80, kPgDn = 81,
-                              kInsert = 82, kDelete = 83;
-}
 
 class Console final : private KeySink {
  public:

@@ -43,9 +43,10 @@ class ByteFold {
 };
 
 // One query under a set of options: finds it in a line and compares it with
-// parts of a line. Without options it is the screens' rule exactly: the
-// query or the query with its first letter in capitals, in the first 255
-// characters of a line, the typed form first.
+// parts of a line. Without options it finds what a search on the screens
+// finds, so that a script sees the lines a user sees: the query or the query
+// with its first letter in capitals, in the first 255 characters of a line,
+// the typed form first.
 class LineMatcher {
  public:
   // `query`: CWI-2 bytes, not empty.

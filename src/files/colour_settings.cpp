@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "files/colour_temporary.h"
+#include "files/dictionary_lock.h"
 #include "files/file_error.h"
 #include "files/text_file.h"
 
@@ -162,14 +163,33 @@ bool CreateDefaultFile(const std::filesystem::path& path) {
   return true;
 }
 
+// The folder part of the dictionary's lock while szin.txt is written, so
+// that an import carrying it into a new folder has the last word. The lock
+// file is made by the first import; where there is none yet, or it cannot
+// be opened, nothing is held.
+std::optional<DictionaryLock> LockFolder(const std::filesystem::path& dir, bool in_dictionary) {
+  if (!in_dictionary) return std::nullopt;
+  auto lock = DictionaryLock::Open(dir, false);
+  if (lock && !lock->Lock(DictionaryLock::Part::kFolder, true)) return std::nullopt;
+  return lock;
+}
+
+// The folder's identity, to tell whether an import exchanged it meanwhile.
+std::pair<dev_t, ino_t> FolderIdentity(const std::filesystem::path& dir) {
+  struct stat info {};
+  if (::stat(dir.c_str(), &info) != 0) return {0, 0};
+  return {info.st_dev, info.st_ino};
+}
+
 }  // namespace
 
-ColourSettings LoadColourSettingsFile(const std::filesystem::path& dir) {
+ColourSettings LoadColourSettingsFile(const std::filesystem::path& dir, bool in_dictionary) {
   RemoveStaleColourTemporaries(dir);
   const auto path = dir / kColourFileName;
   TextFile file(64);
   // The first open may fail for any reason: there are no settings yet.
   if (file.Open(path) != 0) {
+    const auto lock = LockFolder(dir, in_dictionary);
     const bool created = CreateDefaultFile(path);
     // A name that was taken by something unreadable stopped the creation.
     if (const int error = file.Open(path))
@@ -194,7 +214,9 @@ mode_t SettingsFileMode(const std::filesystem::path& target) {
 
 }  // namespace
 
-void SaveColourSettingsFile(const std::filesystem::path& dir, const ColourSettings& colours) {
+namespace {
+
+void SaveColourFile(const std::filesystem::path& dir, const ColourSettings& colours) {
   const std::filesystem::path target = dir / kColourFileName;
   const auto temporary =
       WriteTemporary(target, colours, SettingsFileMode(target),
@@ -205,6 +227,21 @@ void SaveColourSettingsFile(const std::filesystem::path& dir, const ColourSettin
     throw MakeFailure(error, where::kColourSaveReplace, target, /*writing=*/true);
   }
   SyncDirectory(dir);
+}
+
+}  // namespace
+
+void SaveColourSettingsFile(const std::filesystem::path& dir, const ColourSettings& colours,
+                            bool in_dictionary) {
+  const auto before = FolderIdentity(dir);
+  const auto lock = LockFolder(dir, in_dictionary);
+  SaveColourFile(dir, colours);
+  // Without a lock held, the first import may have exchanged the folder
+  // while the file was written: the save goes to the new one too.
+  if (in_dictionary && !lock && FolderIdentity(dir) != before) {
+    const auto now_locked = LockFolder(dir, in_dictionary);
+    SaveColourFile(dir, colours);
+  }
 }
 
 }  // namespace szotar

@@ -23,13 +23,16 @@ std::string ColourSettingsText(const ColourSettings& colours);
 int WriteColourSettings(int fd, const ColourSettings& colours);
 
 // Reads szin.txt in `dir`, creating it with the defaults when it cannot be
-// opened. A file failure is thrown as a FileFailure.
-ColourSettings LoadColourSettingsFile(const std::filesystem::path& dir);
+// opened. A file failure is thrown as a FileFailure. `in_dictionary` says
+// that `dir` is a dictionary folder, which an import may exchange: the
+// file is then created and saved under the dictionary's folder lock.
+ColourSettings LoadColourSettingsFile(const std::filesystem::path& dir, bool in_dictionary = false);
 
 // Writes the colours to a new file beside szin.txt, flushed to disk, and
 // renames it over szin.txt, so the old file stays whole until the new one
 // is complete. A file failure is thrown as a FileFailure, and the new file
 // is removed.
-void SaveColourSettingsFile(const std::filesystem::path& dir, const ColourSettings& colours);
+void SaveColourSettingsFile(const std::filesystem::path& dir, const ColourSettings& colours,
+                            bool in_dictionary = false);
 
 }  // namespace szotar

@@ -14,39 +14,40 @@ namespace szotar {
 
 ScreenId RunScreen(ScreenId screen, Program& program) {
   switch (screen) {
-    case ScreenId::Title:
+    case ScreenId::kTitle:
       return TitleScreen(program);
-    case ScreenId::Search:
+    case ScreenId::kSearch:
       return SearchScreen(program);
-    case ScreenId::Result:
+    case ScreenId::kResult:
       return ResultScreen(program);
-    case ScreenId::Colour:
+    case ScreenId::kColour:
       return ColourScreen(program);
-    case ScreenId::Help:
+    case ScreenId::kHelp:
       return HelpScreen(program);
-    case ScreenId::Continue:
+    case ScreenId::kContinue:
       return ContinueDialogue(program);
-    case ScreenId::Quit:
+    case ScreenId::kQuit:
       return QuitDialogue(program);
-    case ScreenId::Farewell:
+    case ScreenId::kFarewell:
       return FarewellScreen(program);
-    case ScreenId::End:
+    case ScreenId::kEnd:
       break;
   }
-  return ScreenId::End;
+  return ScreenId::kEnd;
 }
 
 void LoadColourSettings(Program& program) {
   try {
-    program.colours = LoadColourSettingsFile(program.colour_dir);
+    program.Colours =
+        LoadColourSettingsFile(program.ColourDir, program.ColourDir == program.DataDir);
   } catch (const FileFailure& failure) {
-    ReportFileError(program.console, failure);
+    ReportFileError(program.Console, failure);
   }
 }
 
 void RunProgram(Program& program) {
   LoadColourSettings(program);
-  for (ScreenId next = ScreenId::Title; next != ScreenId::End;) next = RunScreen(next, program);
+  for (ScreenId next = ScreenId::kTitle; next != ScreenId::kEnd;) next = RunScreen(next, program);
 }
 
 }  // namespace szotar

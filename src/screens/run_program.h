@@ -8,7 +8,7 @@ namespace szotar {
 // Runs one screen and returns the one it names next.
 ScreenId RunScreen(ScreenId screen, Program& program);
 
-// Fills program.colours from szin.txt, creating the file with the defaults
+// Fills program.Colours from szin.txt, creating the file with the defaults
 // when it cannot be opened. A file failure ends the program with the report.
 void LoadColourSettings(Program& program);
 

@@ -21,68 +21,13 @@ constexpr int kShift = 1, kAlt = 2, kCtrl = 4, kKnownModifiers = 7;
 // a longer one is no key and is dropped.
 constexpr std::size_t kMaxSequenceBody = 32;
 
-enum class Named : std::uint8_t {
-  kF1,
-  kF2,
-  kF3,
-  kF4,
-  kF5,
-  kF6,
-  kF7,
-  kF8,
-  kF9,
-  kF10,
-  kF11,
-  kF12,
-  kHome,
-  kUp,
-  kPgUp,
-  kLeft,
-  kRight,
-  kEnd,
-  kDown,
-  kPgDn,
-  kInsert,
-  kDelete,
-  kBackTab,
-  kEnter,  // keypad Enter in application mode: ASCII 13, not an extended key
-};
-
-// The PC scan codes of a key, plain and with Shift, Ctrl or Alt. 0: the PC
-// has no code of its own for that combination, and the plain code is used.
-struct ScanCodes {
-  std::uint8_t plain, shift, ctrl, alt;
-};
-
-constexpr std::array<ScanCodes, 23> kScanCodes = {{
-    {59, 84, 94, 104},     // F1
-    {60, 85, 95, 105},     // F2
-    {61, 86, 96, 106},     // F3
-    {62, 87, 97, 107},     // F4
-    {63, 88, 98, 108},     // F5
-    {64, 89, 99, 109},     // F6
-    {65, 90, 100, 110},    // F7
-    {66, 91, 101, 111},    // F8
-    {67, 92, 102, 112},    // F9
-    {68, 93, 103, 113},    // F10
-    {133, 135, 137, 139},  // F11
-    {134, 136, 138, 140},  // F12
-    {71, 0, 119, 151},     // Home
-    {72, 0, 141, 152},     // Up
-    {73, 0, 132, 153},     // PgUp
-    {75, 0, 115, 155},     // Left
-    {77, 0, 116, 157},     // Right
-    {79, 0, 117, 159},     // End
-    {80, 0, 145, 160},     // Down
-    {81, 0, 118, 161},     // PgDn
-    {82, 0, 146, 162},     // Insert
-    {83, 0, 147, 163},     // Delete
-    {15, 0, 0, 0},         // Shift+Tab
-}};
+// Keypad Enter in application mode: ASCII 13, not an extended key (no
+// scan code is 0).
+constexpr std::uint8_t kKeypadEnter = 0;
 
 // A key found in a sequence, with the modifiers the sequence itself implies.
 struct Found {
-  Named key;
+  std::uint8_t key;  // the scan code of the key alone, or kKeypadEnter
   int modifiers;
 };
 
@@ -94,16 +39,16 @@ struct NumberedKey {
   Found found;
 };
 constexpr std::array<NumberedKey, 28> kNumberedKeys = {{
-    {1, {Named::kHome, 0}},      {2, {Named::kInsert, 0}},   {3, {Named::kDelete, 0}},
-    {4, {Named::kEnd, 0}},       {5, {Named::kPgUp, 0}},     {6, {Named::kPgDn, 0}},
-    {7, {Named::kHome, 0}},      {8, {Named::kEnd, 0}},      {11, {Named::kF1, 0}},
-    {12, {Named::kF2, 0}},       {13, {Named::kF3, 0}},      {14, {Named::kF4, 0}},
-    {15, {Named::kF5, 0}},       {17, {Named::kF6, 0}},      {18, {Named::kF7, 0}},
-    {19, {Named::kF8, 0}},       {20, {Named::kF9, 0}},      {21, {Named::kF10, 0}},
-    {23, {Named::kF11, 0}},      {24, {Named::kF12, 0}},     {25, {Named::kF3, kShift}},
-    {26, {Named::kF4, kShift}},  {28, {Named::kF5, kShift}}, {29, {Named::kF6, kShift}},
-    {31, {Named::kF7, kShift}},  {32, {Named::kF8, kShift}}, {33, {Named::kF9, kShift}},
-    {34, {Named::kF10, kShift}},
+    {1, {scan::kHome, 0}},      {2, {scan::kInsert, 0}},   {3, {scan::kDelete, 0}},
+    {4, {scan::kEnd, 0}},       {5, {scan::kPgUp, 0}},     {6, {scan::kPgDn, 0}},
+    {7, {scan::kHome, 0}},      {8, {scan::kEnd, 0}},      {11, {scan::kF1, 0}},
+    {12, {scan::kF2, 0}},       {13, {scan::kF3, 0}},      {14, {scan::kF4, 0}},
+    {15, {scan::kF5, 0}},       {17, {scan::kF6, 0}},      {18, {scan::kF7, 0}},
+    {19, {scan::kF8, 0}},       {20, {scan::kF9, 0}},      {21, {scan::kF10, 0}},
+    {23, {scan::kF11, 0}},      {24, {scan::kF12, 0}},     {25, {scan::kF3, kShift}},
+    {26, {scan::kF4, kShift}},  {28, {scan::kF5, kShift}}, {29, {scan::kF6, kShift}},
+    {31, {scan::kF7, kShift}},  {32, {scan::kF8, kShift}}, {33, {scan::kF9, kShift}},
+    {34, {scan::kF10, kShift}},
 }};
 
 // "CSI [1;m] X" and "SS3 [m] X": keys told by their final byte.
@@ -112,42 +57,42 @@ struct LetterKey {
   Found found;
 };
 constexpr std::array<LetterKey, 11> kCsiLetters = {{
-    {'A', {Named::kUp, 0}},
-    {'B', {Named::kDown, 0}},
-    {'C', {Named::kRight, 0}},
-    {'D', {Named::kLeft, 0}},
-    {'H', {Named::kHome, 0}},
-    {'F', {Named::kEnd, 0}},
-    {'P', {Named::kF1, 0}},
-    {'Q', {Named::kF2, 0}},
-    {'R', {Named::kF3, 0}},
-    {'S', {Named::kF4, 0}},
-    {'Z', {Named::kBackTab, 0}},
+    {'A', {scan::kUp, 0}},
+    {'B', {scan::kDown, 0}},
+    {'C', {scan::kRight, 0}},
+    {'D', {scan::kLeft, 0}},
+    {'H', {scan::kHome, 0}},
+    {'F', {scan::kEnd, 0}},
+    {'P', {scan::kF1, 0}},
+    {'Q', {scan::kF2, 0}},
+    {'R', {scan::kF3, 0}},
+    {'S', {scan::kF4, 0}},
+    {'Z', {scan::kShiftTab, 0}},
 }};
 // rxvt: Shift+arrows.
 constexpr std::array<LetterKey, 4> kCsiRxvtLetters = {{
-    {'a', {Named::kUp, kShift}},
-    {'b', {Named::kDown, kShift}},
-    {'c', {Named::kRight, kShift}},
-    {'d', {Named::kLeft, kShift}},
+    {'a', {scan::kUp, kShift}},
+    {'b', {scan::kDown, kShift}},
+    {'c', {scan::kRight, kShift}},
+    {'d', {scan::kLeft, kShift}},
 }};
 constexpr std::array<LetterKey, 15> kSs3Letters = {{
-    {'A', {Named::kUp, 0}},
-    {'B', {Named::kDown, 0}},
-    {'C', {Named::kRight, 0}},
-    {'D', {Named::kLeft, 0}},
-    {'H', {Named::kHome, 0}},
-    {'F', {Named::kEnd, 0}},
-    {'P', {Named::kF1, 0}},
-    {'Q', {Named::kF2, 0}},
-    {'R', {Named::kF3, 0}},
-    {'S', {Named::kF4, 0}},
-    {'M', {Named::kEnter, 0}},
+    {'A', {scan::kUp, 0}},
+    {'B', {scan::kDown, 0}},
+    {'C', {scan::kRight, 0}},
+    {'D', {scan::kLeft, 0}},
+    {'H', {scan::kHome, 0}},
+    {'F', {scan::kEnd, 0}},
+    {'P', {scan::kF1, 0}},
+    {'Q', {scan::kF2, 0}},
+    {'R', {scan::kF3, 0}},
+    {'S', {scan::kF4, 0}},
+    {'M', {kKeypadEnter, 0}},
     // rxvt: Ctrl+arrows.
-    {'a', {Named::kUp, kCtrl}},
-    {'b', {Named::kDown, kCtrl}},
-    {'c', {Named::kRight, kCtrl}},
-    {'d', {Named::kLeft, kCtrl}},
+    {'a', {scan::kUp, kCtrl}},
+    {'b', {scan::kDown, kCtrl}},
+    {'c', {scan::kRight, kCtrl}},
+    {'d', {scan::kLeft, kCtrl}},
 }};
 
 template <std::size_t N>
@@ -161,21 +106,6 @@ std::optional<Found> FindNumbered(int number) {
   for (const NumberedKey& entry : kNumberedKeys)
     if (entry.number == number) return entry.found;
   return std::nullopt;
-}
-
-// Alt+letter, Alt+digit, Alt+- and Alt+=: the scan code of the key, or 0.
-std::uint8_t AltScan(unsigned char c) {
-  static constexpr std::array<std::uint8_t, 26> kLetters = {
-      30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,  // A-M
-      49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44,  // N-Z
-  };
-  if (c >= 'a' && c <= 'z') return kLetters[c - 'a'];
-  if (c >= 'A' && c <= 'Z') return kLetters[c - 'A'];
-  if (c >= '1' && c <= '9') return static_cast<std::uint8_t>(120 + (c - '1'));
-  if (c == '0') return 129;
-  if (c == '-') return 130;
-  if (c == '=') return 131;
-  return 0;
 }
 
 // The parameters of a sequence: up to two numbers (0 when absent).
@@ -250,18 +180,18 @@ std::optional<Found> LookUpSs3(const Params& params, unsigned char final) {
 }
 
 void Emit(const Found& found, int extra_modifiers, KeySink& sink) {
-  if (found.key == Named::kEnter) {
+  if (found.key == kKeypadEnter) {
     sink.Key(13);
     return;
   }
-  const ScanCodes& codes = kScanCodes[static_cast<std::size_t>(found.key)];
+  const scan::Modified codes = scan::WithModifiers(found.key);
   const int bits = found.modifiers | extra_modifiers;
   // The PC keyboard gives Alt precedence over Ctrl, and Ctrl over Shift.
   std::uint8_t code = (bits & kAlt)     ? codes.alt
                       : (bits & kCtrl)  ? codes.ctrl
                       : (bits & kShift) ? codes.shift
-                                        : codes.plain;
-  if (code == 0) code = codes.plain;
+                                        : found.key;
+  if (code == 0) code = found.key;
   sink.ExtendedKey(code);
 }
 
@@ -289,8 +219,9 @@ Parsed ParseCsi(std::string_view in) {
     const unsigned char final = At(in, i + 1);
     if (!IsFinalByte(final)) return {Status::kBroken, i + 1};
     Parsed parsed{Status::kComplete, i + 2};
-    if (final >= 'A' && final <= 'E')
-      parsed.found = Found{static_cast<Named>(static_cast<int>(Named::kF1) + (final - 'A')), 0};
+    static constexpr std::uint8_t kF1ToF5[] = {scan::kF1, scan::kF2, scan::kF3, scan::kF4,
+                                               scan::kF5};
+    if (final >= 'A' && final <= 'E') parsed.found = Found{kF1ToF5[final - 'A'], 0};
     return parsed;
   }
   const std::size_t body_start = i;
@@ -355,12 +286,12 @@ std::size_t DecodeSequence(std::string_view in, bool at_end, KeySink& sink, bool
     case Status::kPartial:
       if (!at_end) return 0;
       if (in.size() == 2 && alt_shift_o) {
-        sink.ExtendedKey(AltScan('O'));
+        sink.ExtendedKey(scan::AltCharacter('O'));
         return 2;
       }
       return in.size();  // cut short: dropped
     case Status::kBroken:
-      if (parsed.length == 2 && alt_shift_o) sink.ExtendedKey(AltScan('O'));
+      if (parsed.length == 2 && alt_shift_o) sink.ExtendedKey(scan::AltCharacter('O'));
       return parsed.length;
     case Status::kTooLong:
       *skipping = true;
@@ -398,7 +329,7 @@ std::size_t DecodeEscape(std::string_view in, bool at_end, const ByteCodes& byte
     return 1;
   }
   if (c == 8 || c == 0x7F) {  // Alt+Backspace
-    sink.ExtendedKey(14);
+    sink.ExtendedKey(scan::kAltBackspace);
     return 2;
   }
   if (c < 0x20) {  // Esc, then a control key of its own
@@ -406,7 +337,7 @@ std::size_t DecodeEscape(std::string_view in, bool at_end, const ByteCodes& byte
     return 1;
   }
   if (c < 0x80) {  // Alt+character: the PC has codes for letters, digits, - and =
-    if (const std::uint8_t scan = AltScan(c)) sink.ExtendedKey(scan);
+    if (const std::uint8_t scan = scan::AltCharacter(c)) sink.ExtendedKey(scan);
     return 2;
   }
   // Alt with a non-ASCII character: the PC has no code for it.

@@ -61,16 +61,24 @@ class DroppingSink final : public KeySink {
 
 // The keys of the notice shown before the first screen: q and Esc leave
 // (status 1), Ctrl-C too (255, as before the title); the others are dropped.
+// Once the program is on its way out, what follows is dropped too: the
+// last presentation must not throw again.
 class LeavingSink final : public KeySink {
  public:
   void Key(std::uint8_t code) override {
-    if (code == 'q' || code == 'Q' || code == kEscape) throw ProgramExit{1, ""};
+    if (code == 'q' || code == 'Q' || code == kEscape) Leave(1);
   }
   void ExtendedKey(std::uint8_t) override {}
-  void BreakKey() override { throw ProgramExit{255, ""}; }
+  void BreakKey() override { Leave(255); }
 
  private:
   static constexpr std::uint8_t kEscape = 27;
+  void Leave(int status) {
+    if (left_) return;
+    left_ = true;
+    throw ProgramExit{status, ""};
+  }
+  bool left_ = false;
 };
 
 [[noreturn]] void TerminalGone() { throw ProgramExit{1, "szotar: the terminal was closed"}; }

@@ -1,4 +1,5 @@
-// The console shown on the real terminal (/dev/tty): raw mode, the
+// The console shown on the real terminal (/dev/tty, or standard input and
+// output where there is no controlling terminal): raw mode, the
 // alternate screen, the grid drawn in the terminal's character set (from the
 // locale) and colours (from what it can show), keys decoded into the PC's
 // codes. The terminal is restored on every way out.
@@ -13,8 +14,10 @@ namespace szotar {
 
 class TerminalDevice final : public Device {
  public:
-  // nullptr, with the reason in *error (one line), when there is no
-  // controlling terminal or it cannot show the screens (TERM unset, dumb).
+  // nullptr, with the reason in *error (one line), when there is neither a
+  // controlling terminal nor one on standard input and output, or it cannot
+  // show the screens (TERM unset, dumb). A terminal smaller than the
+  // console is asked to grow.
   static std::unique_ptr<TerminalDevice> Open(std::string* error);
   ~TerminalDevice() override;
 

@@ -36,7 +36,7 @@ void AppendRgb(std::string& out, int selector, int colour) {
   AppendNumber(out, static_cast<int>(rgb & 0xFF));
 }
 
-// Cursor shapes: 0x2000 hides; a shape from the cell's top line is a block,
+// Cursor shapes: kHiddenCursor hides; a shape from the cell's top line is a block,
 // any other an underline. Both blink, as the PC's cursor does.
 constexpr int kBlinkingBlock = 1, kBlinkingUnderline = 3;
 int CursorStyle(std::uint16_t shape) {
@@ -285,7 +285,7 @@ void TerminalRenderer::PaintOutside(std::string& out) {
 }
 
 void TerminalRenderer::PlaceCursor(std::string& out, const ScreenView& view) {
-  if (view.cursor_shape & 0x2000) {
+  if (view.cursor_shape & kHiddenCursor) {
     if (cursor_visible_ != 0) out += "\x1b[?25l";
     cursor_visible_ = 0;
     return;

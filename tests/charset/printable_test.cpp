@@ -24,8 +24,27 @@ TEST(Printable, EscapesWhatCouldActOnATerminal) {
       {"bad \xFF\xC3", "bad \\xFF\\xC3"},
       {"over-long \xC1\xA7", "over-long \\xC1\\xA7"},
       {"back\\slash", "back\\\\slash"},
+      // Format characters, which hide or turn around what follows.
+      {"evil\u202Etxt.exe", "evil\\u202Etxt.exe"},
+      {"\uFEFFbom", "\\uFEFFbom"},
+      {"zero\u200Bwidth soft\u00ADhyphen", "zero\\u200Bwidth soft\\u00ADhyphen"},
+      {"tag \U000E0041", "tag \\uE0041"},
   };
   for (const auto& c : cases) EXPECT_EQ(Printable(c.text), c.shown) << c.shown;
+}
+
+TEST(Printable, AnExcerptKeepsTheFirstEightyCharacters) {
+  const std::string eighty(80, 'x');
+  const struct {
+    std::string text, excerpt;
+  } cases[] = {
+      {"short", "short"},
+      {eighty, eighty},
+      {eighty + "y", eighty + "..."},
+      {std::string(79, 'x') + "őő", std::string(79, 'x') + "ő..."},  // whole characters
+      {std::string(50 * 1000 * 1000, 'h'), std::string(80, 'h') + "..."},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Excerpt(c.text), c.excerpt) << c.excerpt.size();
 }
 
 }  // namespace

@@ -84,7 +84,7 @@ prlimit --fsize=1 "$import" --root="$work/limited" "$work/source.txt" \
   >/dev/null 2>"$work/err"
 check "szotar-import under a file-size limit: status" 1 $?
 check "szotar-import under a file-size limit: no file left" "" \
-  "$(find "$work/limited" -type f 2>/dev/null)"
+  "$(find "$work/limited" -type f ! -name nemet.lock 2>/dev/null)"
 
 # A pipe closed by its reader: with SIGPIPE as it comes, the program ends
 # quietly as other tools do; with SIGPIPE ignored, the failed write counts.

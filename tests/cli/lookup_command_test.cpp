@@ -46,6 +46,13 @@ TEST_F(LookupFixture, PrintsEveryHitAsUtf8InScanOrder) {
   EXPECT_EQ(Run("größe", false).out, "Größe (e)  méret\n");
 }
 
+// The screens cut a line at the edge of its row; the look-up prints it whole.
+TEST_F(LookupFixture, PrintsALineLongerThanAResultRowWhole) {
+  const std::string long_line = "Zeile (e)  " + std::string(100, 's') + " sor";
+  dictionary_.Write("z01.txt", {long_line});
+  EXPECT_EQ(Run("Zeile", false).out, long_line + "\n");
+}
+
 TEST_F(LookupFixture, CountsTheHits) {
   EXPECT_EQ(Run("not", true).out, "2\n");
   EXPECT_EQ(Run("Not", true).out, "1\n");

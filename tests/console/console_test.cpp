@@ -112,7 +112,8 @@ TEST_F(ConsoleTest, ControlCodesOfTheConsole) {
 
   // Every other code is a glyph.
   console.MoveCursor(1, 10);
-  for (std::uint8_t code : {0, 1, 9, 12, 26, 27, 127, 255}) console.WriteChar(code);
+  for (const int code : {0, 1, 9, 12, 26, 27, 127, 255})
+    console.WriteChar(static_cast<std::uint8_t>(code));
   EXPECT_EQ(TextAt(console, 1, 10, 8), " ☺○♀→←⌂\u00a0");
 }
 
@@ -247,7 +248,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LineCase{"ExtendedKeysIgnored", {'a', -59, -73, 'b'}, "ab"},
                       LineCase{"OtherControlsIgnored", {'a', 9, 3, 10, 2, 'b'}, "ab"},
                       LineCase{"Blanks", {' ', ' '}, "  "}, LineCase{"Empty", {}, ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(ConsoleTest, ReadLineStopsAtOneHundredTwentySixCharacters) {
   for (int i = 0; i < 130; ++i) device.Type(0, "x");

@@ -43,6 +43,9 @@ TEST(ByteFold, MapsTheLettersOfTheCharacterSet) {
   EXPECT_EQ(apply(accents, "ÄÖÜÁÉÍÓŐÚŰ äöüáéíóőúű ß"), "AOUAEIOOUU aouaeioouu s");
   EXPECT_EQ(apply(both, "ÄÖÜÁÉÍÓŐÚŰ Straße"), "aouaeioouu strase");
   EXPECT_EQ(apply(both, "1+//(Pl.)"), "1+//(pl.)");
+  // The other accented letters of the set; æ is a letter of its own.
+  EXPECT_EQ(apply(accents, "âàåêëèïîçÇñÑ æÆ"), Cwi("aaaeeeiicCnN æÆ"));
+  EXPECT_EQ(apply(cases, "ÇÑÆ âß"), Cwi("çñæ âß"));
 }
 
 TEST(LineMatcher, ComparesWithTheQueryUnderTheOptions) {

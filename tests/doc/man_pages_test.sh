@@ -11,6 +11,8 @@ if ! command -v mandoc >/dev/null && ! command -v groff >/dev/null; then
   exit 77
 fi
 failures=0
+work_err=$(mktemp)
+trap 'rm -f "$work_err"' EXIT
 fail() {
   echo "FAIL: $*"
   failures=$((failures + 1))
@@ -43,6 +45,44 @@ for page in szotar szotar-import; do
     grep -qx "\.SH \"\?$section\"\?" "$file" || fail "$page.1 has no $section section"
   done
 done
+# man in any locale: under UTF-8 the letters themselves, under the C locale
+# (or none) their nearest form, and no warning either way. groff's ASCII
+# device, as man drives it there, has no ő or ű.
+# PAGE|LOCALE (- for none)|A TEXT OF THE PAGE AS SHOWN
+while IFS='|' read -r page locale shown; do
+  if ! command -v man >/dev/null; then
+    echo "man is not installed (Debian: man-db), so the pages are not tried with it"
+    break
+  fi
+  if [ "$locale" = - ]; then
+    out=$(env -u LANG -u LC_ALL -u LC_CTYPE -u LC_MESSAGES MANWIDTH=80 MAN_KEEP_FORMATTING= \
+      man -l "$doc_dir/$page.1" 2>"$work_err" | tr -s ' ')
+    where="no locale"
+  else
+    out=$(env -u LANGUAGE LC_ALL="$locale" MANWIDTH=80 man -l "$doc_dir/$page.1" 2>"$work_err" |
+      tr -s ' ')
+    where=$locale
+  fi
+  [ -s "$work_err" ] && fail "man $page under $where warns: $(head -n 3 "$work_err")"
+  grep -qF -- "$shown" <<<"$out" || fail "man $page under $where lacks '$shown'"
+done <<'CASES'
+szotar|C.UTF-8|Kérem a keresendő magyar/német szót :
+szotar|C.UTF-8|Á É Í Ó Ő Ú Ű and their
+szotar|C|Kerem a keresendo magyar/nemet szot :
+szotar|-|Kerem a keresendo magyar/nemet szot :
+szotar|C|A E I O O U U and their
+szotar-import|C.UTF-8|(ô ã ł ř) as their base
+szotar-import|C|(o a l r) as their base
+szotar-import|-|(o a l r) as their base
+CASES
+# nroff is how man runs groff for a terminal.
+if command -v nroff >/dev/null; then
+  for page in szotar szotar-import; do
+    lint=$(nroff -ww -t -man -Tascii "$doc_dir/$page.1" 2>&1 >/dev/null)
+    [ -z "$lint" ] || fail "nroff -ww -Tascii $page.1: $lint"
+  done
+fi
+
 for section in "SCREENS AND KEYS" FILES ENVIRONMENT "FILE ERRORS"; do
   grep -qx "\.SH $section" "$doc_dir/szotar.1" || fail "szotar.1 has no $section section"
 done

@@ -105,8 +105,8 @@ TEST(LoadColourSettings, ReadsTwoNumbersByTheFilesRules) {
     const auto status = start.Load();
     if (c.report == nullptr) {
       EXPECT_FALSE(status.has_value()) << c.name;
-      EXPECT_EQ(start.program.colours.TextColour, c.text) << c.name;
-      EXPECT_EQ(start.program.colours.BackgroundColour, c.background) << c.name;
+      EXPECT_EQ(start.program.Colours.TextColour, c.text) << c.name;
+      EXPECT_EQ(start.program.Colours.BackgroundColour, c.background) << c.name;
     } else {
       EXPECT_EQ(status, 106) << c.name;
       EXPECT_EQ(RowText(start.console, 1), std::string(c.report) + std::string(49, ' ')) << c.name;
@@ -120,11 +120,11 @@ TEST(LoadColourSettings, ReadsTwoNumbersByTheFilesRules) {
 TEST(LoadColourSettings, CreatesTheMissingFileWithTheDefaults) {
   TempDir dir;
   Start start(dir.path());
-  start.program.colours = ColourSettings{3, 4};
+  start.program.Colours = ColourSettings{3, 4};
   EXPECT_EQ(start.Load(), std::nullopt);
   EXPECT_EQ(ReadBytes(dir.path() / "szin.txt"), std::string("\x31\x30\x0d\x30", 4));
-  EXPECT_EQ(start.program.colours.TextColour, 10);
-  EXPECT_EQ(start.program.colours.BackgroundColour, 0);
+  EXPECT_EQ(start.program.Colours.TextColour, 10);
+  EXPECT_EQ(start.program.Colours.BackgroundColour, 0);
   EXPECT_EQ(RowText(start.console, 1), std::string(80, ' '));  // nothing drawn
 }
 

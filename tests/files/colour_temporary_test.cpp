@@ -51,7 +51,9 @@ TEST(IsColourTemporaryName, KnowsBothNamesAndNothingElse) {
   for (const auto& c : cases) {
     std::optional<pid_t> pid = -1;
     EXPECT_EQ(IsColourTemporaryName(c.name, &pid), c.temporary) << c.name;
-    if (c.temporary) EXPECT_EQ(pid, c.pid) << c.name;
+    if (c.temporary) {
+      EXPECT_EQ(pid, c.pid) << c.name;
+    }
   }
 }
 
@@ -147,7 +149,7 @@ TEST(RemoveStaleColourTemporaries, RemovesOnlyTemporariesLeftOver) {
     } catch (const ProgramExit& exit) {
       return exit.message;
     }
-    return std::to_string(program.colours.TextColour);
+    return std::to_string(program.Colours.TextColour);
   });
   ::close(in_use);
   EXPECT_EQ(answer, "14") << "start-up did not end, or failed";

@@ -34,7 +34,7 @@ struct Snapshot {
 // A program on the headless device over a temporary dictionary.
 struct Harness {
   explicit Harness(ColourSettings colours = {}) {
-    program.colours = colours;
+    program.Colours = colours;
     device.on_present = [this](const ScreenView& view, std::int64_t at_ms) {
       shots.push_back({at_ms, view.grid, view.cursor_column, view.cursor_row, view.cursor_shape});
     };
@@ -64,8 +64,8 @@ struct Harness {
 
   // The state a curtain transition leaves: blank in the user's colours.
   void ClearInUserColours() {
-    console.SetBackground(program.colours.BackgroundColour);
-    console.SetTextColour(program.colours.TextColour);
+    console.SetBackground(program.Colours.BackgroundColour);
+    console.SetTextColour(program.Colours.TextColour);
     console.ClearScreen();
   }
 
@@ -74,7 +74,7 @@ struct Harness {
   std::vector<ScreenId> RunFrom(ScreenId first, int limit = 40) {
     std::vector<ScreenId> entered;
     try {
-      for (ScreenId next = first; next != ScreenId::End && limit-- > 0;) {
+      for (ScreenId next = first; next != ScreenId::kEnd && limit-- > 0;) {
         entered.push_back(next);
         next = RunScreen(next, program);
       }

@@ -117,7 +117,7 @@ TEST_F(SmallTerminal, TheNoticeBeforeTheFirstScreenLeavesWithOneKey) {
   struct Case {
     const char* key;
     int status;
-  } cases[] = {{"q", 1}, {"Q", 1}, {"\x1b", 1}, {"\x03", 255}};
+  } cases[] = {{"q", 1}, {"Q", 1}, {"\x1b", 1}, {"\x03", 255}, {"qq\x03", 1}};
   for (const Case& c : cases) {
     const std::string what = "key " + std::to_string(static_cast<unsigned char>(c.key[0]));
     FakeTerminal terminal(Szotar(), Terminal(80, 24, false));

@@ -141,7 +141,9 @@ TEST(TerminalCharsetTest, EverythingSentIsPrintableAndOneCellWide) {
       ASSERT_EQ(glyph.bytes.size(), 1u) << set << " code " << code;
       const auto byte = static_cast<unsigned char>(glyph.bytes[0]);
       EXPECT_TRUE((byte >= 0x20 && byte < 0x7F) || byte >= 0xA0) << set << " code " << code;
-      if (std::string_view(set) == "ANSI_X3.4-1968") EXPECT_LT(byte, 0x80) << code;
+      if (std::string_view(set) == "ANSI_X3.4-1968") {
+        EXPECT_LT(byte, 0x80) << code;
+      }
     }
   }
 }

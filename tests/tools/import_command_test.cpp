@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "dictionary/dictionary.h"
+#include "files/dictionary_lock.h"
 #include "tools/import_fixture.h"
 
 namespace szotar::import {
@@ -34,7 +35,8 @@ TEST_F(ImportCommand, WritesAllFiftyTwoFilesFromSeveralSources) {
   EXPECT_EQ(ReadBytes(Nemet() / "g01.txt"), "geben              ad & megad\r\n");
   EXPECT_EQ(ReadBytes(Nemet() / "z01.txt"), "Zug (r)            vonat\r\n");
   EXPECT_EQ(ReadBytes(Nemet() / "b01.txt"), "");
-  EXPECT_EQ(NamesIn(Root() / "szotar"), (std::set<std::string>{"nemet"})) << "nothing left beside";
+  EXPECT_EQ(NamesIn(Root() / "szotar"), (std::set<std::string>{"nemet", "nemet.lock"}))
+      << "nothing left beside but the lock";
 }
 
 TEST_F(ImportCommand, RefusesAndLeavesTheOldDictionaryAsItWas) {
@@ -81,7 +83,63 @@ TEST_F(ImportCommand, ReplacesTheOldFilesAndKeepsTheColourSettings) {
   auto expected = AllDictionaryNames();
   expected.insert("szin.txt");
   EXPECT_EQ(NamesIn(Nemet()), expected);
-  EXPECT_EQ(NamesIn(Root() / "szotar"), (std::set<std::string>{"nemet"}));
+  EXPECT_EQ(NamesIn(Root() / "szotar"),
+            (std::set<std::string>{"nemet", "nemet.previous", "nemet.lock"}));
+  EXPECT_EQ(ReadBytes(Root() / "szotar" / "nemet.previous" / "a01.txt"), "Aal (r)  angolna\r\n");
+}
+
+// A source that gives no entry must not wipe the dictionary by mistake.
+TEST_F(ImportCommand, RefusesASourceWithoutEntriesUnlessAllowed) {
+  ASSERT_EQ(Import({Source("old.txt", "alt\trégi\n")}).status, kImported);
+  const auto before = Snapshot();
+  const struct {
+    std::string name, text;
+  } empty_sources[] = {
+      {"empty.txt", ""},
+      {"comments.txt", "# nothing yet\n\n"},
+      {"empty.tei", "<!DOCTYPE TEI [<!ENTITY nothing \"\">]><TEI>&nothing;</TEI>"},
+  };
+  for (const auto& source : empty_sources) {
+    const Outcome run = Import({Source(source.name, source.text)});
+    EXPECT_EQ(run.status, kRefused) << source.name;
+    EXPECT_NE(run.err.find("the sources hold no entry; nothing written"), std::string::npos)
+        << run.err;
+    EXPECT_EQ(Snapshot(), before) << source.name;
+  }
+  const Outcome allowed = Import({Source("empty.txt", "")}, {"--allow-empty"});
+  EXPECT_EQ(allowed.status, kImported) << allowed.err;
+  EXPECT_EQ(ReadBytes(Nemet() / "a01.txt"), "");
+}
+
+TEST_F(ImportCommand, OneImportAtATime) {
+  ASSERT_EQ(Import({Source("old.txt", "alt\trégi\n")}).status, kImported);
+  auto other = DictionaryLock::Open(Nemet(), false);
+  ASSERT_TRUE(other && other->Lock(DictionaryLock::Part::kImport, false));
+  const auto before = Snapshot();
+  for (const std::vector<std::string>& options :
+       {std::vector<std::string>{"--no-wait"}, {"--no-wait", "--undo"}}) {
+    const Outcome run =
+        Import(options.size() == 1 ? std::vector<std::string>{Source("new.txt", "neu\túj\n")}
+                                   : std::vector<std::string>{},
+               options);
+    EXPECT_EQ(run.status, kRefused) << options.back();
+    EXPECT_EQ(run.err, "szotar-import: another import into " + Nemet().string() +
+                           " is running; nothing written\n");
+    EXPECT_EQ(Snapshot(), before);
+  }
+}
+
+TEST_F(ImportCommand, UndoPutsTheEarlierDictionaryBack) {
+  const Outcome none = Import({}, {"--undo"});
+  EXPECT_EQ(none.status, kRefused);
+  EXPECT_NE(none.err.find("no earlier dictionary"), std::string::npos) << none.err;
+  ASSERT_EQ(Import({Source("old.txt", "alt\trégi\n")}).status, kImported);
+  ASSERT_EQ(Import({Source("new.txt", "neu\túj\n")}).status, kImported);
+  for (const char* expected : {"alt  r\x82gi\r\n", "", "alt  r\x82gi\r\n"}) {
+    const Outcome run = Import({}, {"--undo"});
+    ASSERT_EQ(run.status, kImported) << run.err;
+    EXPECT_EQ(ReadBytes(Nemet() / "a01.txt"), expected);
+  }
 }
 
 TEST_F(ImportCommand, WarnsAboutLongLinesAndStillWrites) {
@@ -146,7 +204,8 @@ TEST_F(ImportCommand, RejectsAWrongCommandLine) {
                                                {"--root"},
                                                {"--frobnicate", "x.txt"},
                                                {"--root=", "x.txt"},
-                                               {"--root", "", "x.txt"}}) {
+                                               {"--root", "", "x.txt"},
+                                               {"--undo", "x.txt"}}) {
     const Outcome run = Run(args);
     EXPECT_EQ(run.status, kUsage) << (args.empty() ? "" : args[0]);
     EXPECT_FALSE(run.err.empty());

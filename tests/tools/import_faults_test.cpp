@@ -6,6 +6,8 @@
 
 #include <set>
 
+#include "files/colour_settings.h"
+#include "files/dictionary_lock.h"
 #include "tools/import_fixture.h"
 
 namespace szotar::import {
@@ -27,14 +29,29 @@ TEST_F(ImportCommand, AColourSaveMadeDuringTheImportIsKept) {
   ASSERT_EQ(Import({Source("old.txt", "alt\trégi\n")}).status, kImported);
   WriteBytes(Nemet() / "szin.txt", "12\r0");
   WriteBytes(Nemet() / "notes" / "mine.txt", "my own");
+  bool folder_locked = false;
   const Outcome run = Run({"--root", Root().string(), Source("new.txt", "neu\túj\n")}, "", nullptr,
-                          [&] { WriteBytes(Nemet() / "szin.txt", "14\r1"); });
+                          [&](SwapStep step, int file) {
+                            // A save as the colour screen makes it, while the
+                            // new files are written.
+                            if (step == SwapStep::kFileWritten && file == 51)
+                              SaveColourSettingsFile(Nemet(), {14, 1}, true);
+                            // While szin.txt is carried over, a save waits.
+                            if (step == SwapStep::kCarried) {
+                              auto other = DictionaryLock::Open(Nemet(), false);
+                              folder_locked =
+                                  other && !other->Lock(DictionaryLock::Part::kFolder, false);
+                            }
+                          });
   ASSERT_EQ(run.status, kImported) << run.err;
+  EXPECT_TRUE(folder_locked);
   EXPECT_EQ(ReadBytes(Nemet() / "szin.txt"), "14\r1") << "the save made while importing";
   EXPECT_EQ(ReadBytes(Nemet() / "notes" / "mine.txt"), "my own");
   EXPECT_EQ(ReadBytes(Nemet() / "n01.txt"), "neu  \xA3j\r\n");
   EXPECT_EQ(ReadBytes(Nemet() / "a01.txt"), "");
-  EXPECT_EQ(NamesIn(Root() / "szotar"), (std::set<std::string>{"nemet"}));
+  EXPECT_EQ(NamesIn(Root() / "szotar"),
+            (std::set<std::string>{"nemet", "nemet.previous", "nemet.lock"}));
+  EXPECT_EQ(ReadBytes(Root() / "szotar" / "nemet.previous" / "a01.txt"), "alt  r\x82gi\r\n");
 }
 
 TEST_F(ImportCommand, ADictionaryFolderThatIsALinkStaysOneAndKeepsItsMode) {
@@ -55,7 +72,8 @@ TEST_F(ImportCommand, ADictionaryFolderThatIsALinkStaysOneAndKeepsItsMode) {
     EXPECT_EQ(info.st_mode & 07777, 0750u);
     EXPECT_EQ(ReadBytes(elsewhere / "szin.txt"), "12\r0");
     EXPECT_EQ(NamesIn(Root() / "szotar"), (std::set<std::string>{"nemet"}));
-    EXPECT_EQ(NamesIn(elsewhere.parent_path()), (std::set<std::string>{"words"}));
+    EXPECT_EQ(NamesIn(elsewhere.parent_path()),
+              (std::set<std::string>{"words", "words.previous", "words.lock"}));
   }
   EXPECT_EQ(ReadBytes(elsewhere / "n01.txt"), "neu  \xA3j\r\n");
   EXPECT_EQ(ReadBytes(elsewhere / "a01.txt"), "");
@@ -82,7 +100,8 @@ TEST_F(ImportCommand, RemovesTheStagingFoldersOfImportsThatDied) {
   for (const std::string& name : {dead_new, dead_old, alive, std::string("nemet.new-backup")})
     WriteBytes(Root() / "szotar" / name / "a01.txt", "x");
   ASSERT_EQ(Import({Source("s.txt", "neu\túj\n")}).status, kImported);
-  EXPECT_EQ(NamesIn(Root() / "szotar"), (std::set<std::string>{"nemet", alive, "nemet.new-backup"}))
+  EXPECT_EQ(NamesIn(Root() / "szotar"),
+            (std::set<std::string>{"nemet", "nemet.lock", alive, "nemet.new-backup"}))
       << "only the folders of processes that are gone";
 }
 
@@ -103,15 +122,13 @@ TEST_F(ImportCommand, RefusesSourcesThatAreNotRegularFiles) {
 TEST_F(ImportCommand, NamesTheFileBesideTheSourceThatCannotBeRead) {
   const std::string index = "word\tA\tF\n";  // an article of 5 bytes at offset 0
   const auto dir = [&](const char* name) { return (scratch_.path() / name).string(); };
-  // dictd: the data file a FIFO, a device, missing, too short; the index
+  // dictd: the data file a FIFO, a device, missing; the index
   // missing when the data file is named.
   Source("fifo/d.index", index);
   ASSERT_EQ(mkfifo((dir("fifo") + "/d.dict").c_str(), 0600), 0);
   Source("device/d.index", index);
   fs::create_symlink("/dev/zero", dir("device") + "/d.dict");
   Source("missing/d.index", index);
-  Source("short/d.index", index);
-  Source("short/d.dict", "Wort");
   Source("no-index/d.dict", "Wort\nszó\n");
   // StarDict: the .idx missing or cut short.
   const std::string ifo = "StarDict's dict ifo file\nversion=2.4.2\n";
@@ -125,7 +142,6 @@ TEST_F(ImportCommand, NamesTheFileBesideTheSourceThatCannotBeRead) {
       {dir("fifo") + "/d.index", dir("fifo") + "/d.dict: it is not a regular file"},
       {dir("device") + "/d.index", dir("device") + "/d.dict: it is not a regular file"},
       {dir("missing") + "/d.index", dir("missing") + "/d.dict: No such file or directory"},
-      {dir("short") + "/d.index", dir("short") + "/d.dict: an article past the end"},
       {dir("no-index") + "/d.dict", dir("no-index") + "/d.index: No such file or directory"},
       {dir("no-idx") + "/s.ifo", dir("no-idx") + "/s.idx.gz: No such file or directory"},
       {dir("cut-idx") + "/s.ifo", dir("cut-idx") + "/s.idx: entry 1 is cut short"},

@@ -29,17 +29,15 @@ class ImportCommand : public ::testing::Test {
   // Without a named root the dictionary goes into the user's own folder:
   // by default, under a home of the scratch folder.
   Outcome Run(const std::vector<std::string>& args, const std::string& input = "",
-              const char* environment_root = nullptr,
-              const std::function<void()>& before_swap = {}) {
+              const char* environment_root = nullptr, const SwapHook& at_step = {}) {
     const std::string home = (scratch_.path() / "home").string();
-    return Run(args, input, {environment_root, nullptr, nullptr, home.c_str()}, before_swap);
+    return Run(args, input, {environment_root, nullptr, nullptr, home.c_str()}, at_step);
   }
   Outcome Run(const std::vector<std::string>& args, const std::string& input,
-              const LocationEnvironment& environment,
-              const std::function<void()>& before_swap = {}) {
+              const LocationEnvironment& environment, const SwapHook& at_step = {}) {
     std::istringstream in(input);
     std::ostringstream out, err;
-    const int status = RunImport(args, environment, in, out, err, before_swap);
+    const int status = RunImport(args, environment, in, out, err, at_step);
     return {status, out.str(), err.str()};
   }
   // An import into Root() of these sources, with these options.

@@ -3,6 +3,7 @@
 #include <set>
 
 #include "charset/charset.h"
+#include "import/entry_intake.h"
 #include "tools/import_fixture.h"
 
 namespace szotar::import {
@@ -38,6 +39,46 @@ TEST_F(ImportCommand, ALineTheScanCouldNotSearchToItsEndIsRefused) {
 
   const Outcome fits = Import({Source("t.txt", "lang\t" + std::string(249, 'h') + "\n")});
   EXPECT_EQ(fits.status, kImported) << fits.err;
+}
+
+// A message quotes little of what it refuses, and nothing that could act
+// on the terminal or hide what follows.
+TEST_F(ImportCommand, AMessageQuotesAnExcerptEscaped) {
+  const struct {
+    std::string line, shown, hidden;
+  } cases[] = {
+      {"Haus\t" + std::string(60000, 'h') + "\xE2\x98\x83",
+       "(in \"" + std::string(80, 'h') + "...\")", std::string(81, 'h')},
+      {"evil\xE2\x80\xAEtxt\t\xE2\x80\x8Bh\xC3\xA1z",
+       "\"\\u202E\" (U+202E) has no CWI-2 code (in \"evil\\u202Etxt\")", "\xE2\x80\xAE"},
+      {"\xEF\xBB\xBF\xEF\xBB\xBF"
+       "bom\tx",
+       "\\uFEFF", "\xEF\xBB\xBF"},
+  };
+  for (const auto& c : cases) {
+    const Outcome run = Import({Source("s.tsv", c.line + "\n")});
+    EXPECT_EQ(run.status, kRefused) << c.shown;
+    EXPECT_NE(run.err.find(c.shown), std::string::npos) << run.err.substr(0, 400);
+    EXPECT_EQ(run.err.find(c.hidden), std::string::npos) << run.err.substr(0, 400);
+    EXPECT_LT(run.err.size(), 600u);
+  }
+  const Outcome format = Run({"--format=\x1B[31m\xE2\x80\xAE", "x"});
+  EXPECT_EQ(format.status, kUsage);
+  EXPECT_NE(format.err.find("unknown format '\\e[31m\\u202E'"), std::string::npos) << format.err;
+}
+
+TEST(EntryIntake, CountsLinesPastTwoToTheThirtyFirst) {
+  EntryStore store;
+  std::ostringstream out, err;
+  ImportReport report(out, err, false);
+  CwiConverter converter(false);
+  EntryIntake intake(store, report, converter, false);
+  intake.BeginSource("big.txt");
+  intake.TakeTextLine("kaputt", 2147483653u);
+  intake.TakeTextLine("Haus\th\xC3\xA1z", 5000000000u);
+  EXPECT_NE(err.str().find("big.txt:2147483653:"), std::string::npos) << err.str();
+  ASSERT_EQ(store.size(), 1u);
+  EXPECT_EQ(store.Where(0), "big.txt:5000000000");
 }
 
 TEST_F(ImportCommand, SkipBadLeavesOutWhatCannotBeWrittenAndSaysSo) {

@@ -3,10 +3,11 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <zlib.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <new>
 
 #include "import/source_reader.h"
 
@@ -14,32 +15,30 @@ namespace szotar::import {
 namespace {
 
 constexpr unsigned char kFlagHeaderCrc = 2, kFlagExtra = 4, kFlagName = 8, kFlagComment = 16;
+constexpr std::size_t kBlock = 1 << 16;
 
 std::uint16_t Little16(const unsigned char* p) {
   return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
 }
 
-// Inflates `in` (raw deflate when `raw`, else gzip) into `out`.
-bool Inflate(const std::string& in, bool raw, std::string& out) {
+// Inflates the raw deflate data of one dictzip chunk into `out`, which may
+// not grow past `limit`: a chunk never holds more than the chunk length.
+bool InflateChunk(const std::string& in, std::size_t limit, std::string& out) {
   z_stream stream{};
-  if (inflateInit2(&stream, raw ? -MAX_WBITS : 16 + MAX_WBITS) != Z_OK) return false;
+  if (inflateInit2(&stream, -MAX_WBITS) != Z_OK) throw std::bad_alloc();
   stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in.data()));
   stream.avail_in = static_cast<uInt>(in.size());
-  char buffer[1 << 16];
-  int result = Z_OK;
-  while (result == Z_OK) {
-    stream.next_out = reinterpret_cast<Bytef*>(buffer);
-    stream.avail_out = sizeof buffer;
-    result = inflate(&stream, Z_SYNC_FLUSH);
-    out.append(buffer, sizeof buffer - stream.avail_out);
-    if (result == Z_BUF_ERROR && stream.avail_in == 0) result = Z_STREAM_END;  // a chunk's end
-    if (result == Z_STREAM_END && !raw && stream.avail_in > 0) {
-      inflateReset(&stream);  // gzip members one after another
-      result = Z_OK;
-    }
-  }
+  out.resize(limit);
+  stream.next_out = reinterpret_cast<Bytef*>(out.data());
+  stream.avail_out = static_cast<uInt>(limit);
+  int result = inflate(&stream, Z_SYNC_FLUSH);
+  // A chunk ends where its input does; more output than the chunk length
+  // is a broken (or hostile) file.
+  const bool whole =
+      (result == Z_OK || result == Z_STREAM_END || result == Z_BUF_ERROR) && stream.avail_in == 0;
+  out.resize(limit - stream.avail_out);
   inflateEnd(&stream);
-  return result == Z_STREAM_END;
+  return whole;
 }
 
 }  // namespace
@@ -79,56 +78,132 @@ DictData::DictData(const std::string& path) : path_(path) {
     }
   }
   // The header's optional parts before the data.
-  for (const unsigned char flag : {kFlagName, kFlagComment}) {
-    if ((flags & flag) == 0) continue;
-    char c = 1;
-    while (c != 0) ReadAt(at++, 1, &c);
-  }
+  if ((flags & kFlagName) != 0) at = SkipHeaderText(at);
+  if ((flags & kFlagComment) != 0) at = SkipHeaderText(at);
   if ((flags & kFlagHeaderCrc) != 0) at += 2;
   if (chunk_length_ > 0 && !chunk_starts_.empty()) {
     for (auto& start : chunk_starts_) start += at;
     kind_ = Kind::kChunked;
     return;
   }
-  std::string compressed(size_, '\0');
-  ReadAt(0, size_, compressed.data());
-  if (!Inflate(compressed, false, whole_)) throw SourceFailure("broken gzip data", path_);
-  kind_ = Kind::kWhole;
+  kind_ = Kind::kStream;
 }
 
 DictData::~DictData() {
+  if (stream_ready_) inflateEnd(&stream_);
   if (fd_ >= 0) close(fd_);
 }
 
-void DictData::ReadAt(std::uint64_t offset, std::size_t size, char* into) const {
+std::size_t DictData::ReadSome(std::uint64_t offset, std::size_t size, char* into) const {
   std::size_t done = 0;
   while (done < size) {
     const ssize_t got = pread(fd_, into + done, size - done, static_cast<off_t>(offset + done));
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) throw SourceFailure(std::strerror(errno), path_);
-    if (got == 0) throw SourceFailure("ends early", path_);
+    if (got == 0) break;
     done += static_cast<std::size_t>(got);
+  }
+  return done;
+}
+
+void DictData::ReadAt(std::uint64_t offset, std::size_t size, char* into) const {
+  if (ReadSome(offset, size, into) < size) throw SourceFailure("ends early", path_);
+}
+
+// Past a NUL-terminated field of the header (the file's name, a comment),
+// read a block at a time, however long it is.
+std::uint64_t DictData::SkipHeaderText(std::uint64_t at) const {
+  char block[4096];
+  for (;;) {
+    const std::size_t got = ReadSome(at, sizeof block, block);
+    if (got == 0) throw SourceFailure("ends early", path_);
+    const char* end = static_cast<const char*>(std::memchr(block, '\0', got));
+    if (end != nullptr) return at + static_cast<std::uint64_t>(end - block) + 1;
+    at += got;
   }
 }
 
-const std::string& DictData::Chunk(std::size_t index) {
-  if (index == cached_) return cache_;
-  if (index + 1 >= chunk_starts_.size()) throw SourceFailure("an article past the end", path_);
+const std::string* DictData::Chunk(std::size_t index) {
+  if (index == cached_) return &cache_;
+  if (index + 1 >= chunk_starts_.size()) return nullptr;
+  if (chunk_starts_[index + 1] > size_) throw SourceFailure("broken dictzip data", path_);
   std::string compressed(chunk_starts_[index + 1] - chunk_starts_[index], '\0');
   ReadAt(chunk_starts_[index], compressed.size(), compressed.data());
-  cache_.clear();
   cached_ = SIZE_MAX;
-  if (!Inflate(compressed, true, cache_)) throw SourceFailure("broken dictzip data", path_);
+  if (!InflateChunk(compressed, chunk_length_, cache_))
+    throw SourceFailure("broken dictzip data", path_);
   cached_ = index;
-  return cache_;
+  return &cache_;
 }
 
-std::string DictData::Read(std::uint64_t offset, std::uint64_t length) {
-  if (kind_ == Kind::kPlain || kind_ == Kind::kWhole) {
-    const std::uint64_t size = kind_ == Kind::kPlain ? size_ : whole_.size();
-    if (offset > size || length > size - offset)
-      throw SourceFailure("an article past the end", path_);
-    if (kind_ == Kind::kWhole) return whole_.substr(offset, length);
+void DictData::Restart() {
+  if (stream_ready_) {
+    inflateEnd(&stream_);
+    stream_ready_ = false;
+  }
+  stream_ = {};
+  if (inflateInit2(&stream_, 16 + MAX_WBITS) != Z_OK) throw std::bad_alloc();
+  stream_ready_ = true;
+  stream_ended_ = false;
+  file_at_ = 0;
+  window_start_ = 0;
+  window_.clear();
+}
+
+std::optional<std::string> DictData::ReadForwards(std::uint64_t offset, std::uint64_t length) {
+  if (!stream_ready_ || offset < window_start_) Restart();
+  const std::uint64_t end = offset + length;
+  // What lies before the article is not kept.
+  const auto drop_before = [&] {
+    if (offset <= window_start_) return;
+    const std::uint64_t drop = std::min<std::uint64_t>(offset - window_start_, window_.size());
+    window_.erase(0, drop);
+    window_start_ += drop;
+  };
+  drop_before();
+  char in[kBlock], out[kBlock];
+  while (window_start_ + window_.size() < end && !stream_ended_) {
+    if (stream_.avail_in == 0) {
+      const std::size_t got = ReadSome(file_at_, sizeof in, in);
+      // The file ends inside a member: it is cut short.
+      if (got == 0) throw SourceFailure("broken gzip data", path_);
+      file_at_ += got;
+      stream_.next_in = reinterpret_cast<Bytef*>(in);
+      stream_.avail_in = static_cast<uInt>(got);
+    }
+    stream_.next_out = reinterpret_cast<Bytef*>(out);
+    stream_.avail_out = sizeof out;
+    const int result = inflate(&stream_, Z_NO_FLUSH);
+    if (result != Z_OK && result != Z_STREAM_END && result != Z_BUF_ERROR)
+      throw SourceFailure("broken gzip data", path_);
+    window_.append(out, sizeof out - stream_.avail_out);
+    drop_before();
+    if (result == Z_STREAM_END) {
+      // gzip members one after another; anything else after one ends it
+      if (stream_.avail_in == 0) {
+        const std::size_t got = ReadSome(file_at_, sizeof in, in);
+        file_at_ += got;
+        stream_.next_in = reinterpret_cast<Bytef*>(in);
+        stream_.avail_in = static_cast<uInt>(got);
+      }
+      if (stream_.avail_in == 0 || static_cast<unsigned char>(stream_.next_in[0]) != 0x1F)
+        stream_ended_ = true;
+      else
+        inflateReset(&stream_);
+    }
+  }
+  // The input block is on the stack: what inflate has not taken is read
+  // again from the file next time.
+  file_at_ -= stream_.avail_in;
+  stream_.avail_in = 0;
+  if (window_start_ + window_.size() < end || offset < window_start_) return std::nullopt;
+  return window_.substr(offset - window_start_, length);
+}
+
+std::optional<std::string> DictData::Read(std::uint64_t offset, std::uint64_t length) {
+  if (kind_ == Kind::kStream) return ReadForwards(offset, length);
+  if (kind_ == Kind::kPlain) {
+    if (offset > size_ || length > size_ - offset) return std::nullopt;
     std::string text(length, '\0');
     ReadAt(offset, length, text.data());
     return text;
@@ -136,11 +211,12 @@ std::string DictData::Read(std::uint64_t offset, std::uint64_t length) {
   std::string text;
   while (text.size() < length) {
     const std::uint64_t at = offset + text.size();
-    const std::string& chunk = Chunk(at / chunk_length_);
+    const std::string* chunk = Chunk(at / chunk_length_);
+    if (chunk == nullptr) return std::nullopt;
     const std::uint64_t within = at % chunk_length_;
-    if (within >= chunk.size()) throw SourceFailure("an article past the end", path_);
-    text.append(chunk, within,
-                std::min<std::uint64_t>(chunk.size() - within, length - text.size()));
+    if (within >= chunk->size()) return std::nullopt;
+    text.append(*chunk, within,
+                std::min<std::uint64_t>(chunk->size() - within, length - text.size()));
   }
   return text;
 }

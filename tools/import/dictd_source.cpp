@@ -9,6 +9,7 @@
 #include <tuple>
 #include <vector>
 
+#include "charset/printable.h"
 #include "import/dict_data.h"
 #include "import/plain_article.h"
 #include "import/source_formats.h"
@@ -19,7 +20,8 @@ namespace {
 
 struct ArticleRef {
   std::uint64_t offset, length;
-  int line;
+  LineNumber line;
+  std::string word;  // for the message when the article is not there
 };
 
 std::optional<std::uint64_t> Base64Number(std::string_view digits) {
@@ -57,6 +59,7 @@ void ReadDictdSource(const std::string& name, EntryIntake& intake) {
   const std::string data_name = Exists(base + ".dict.dz") ? base + ".dict.dz" : base + ".dict";
   DictData data(data_name);
 
+  intake.NameLinesIn(index_name);
   std::vector<ArticleRef> refs;
   LineReader lines(*index);
   std::string_view line;
@@ -79,7 +82,7 @@ void ReadDictdSource(const std::string& name, EntryIntake& intake) {
       intake.Fault(lines.number(), 0, "not a dictd index line (WORD, TAB, OFFSET, TAB, LENGTH)");
       continue;
     }
-    refs.push_back({*offset, *length, lines.number()});
+    refs.push_back({*offset, *length, lines.number(), std::string(word)});
   }
   // An article listed under several words is taken once; in the data's
   // order, so the compressed chunks are read one after another.
@@ -92,12 +95,20 @@ void ReadDictdSource(const std::string& name, EntryIntake& intake) {
                          }),
              refs.end());
   for (const ArticleRef& ref : refs) {
+    const std::string what = "the article of \"" + Excerpt(ref.word) + "\" (offset " +
+                             std::to_string(ref.offset) + ", length " + std::to_string(ref.length) +
+                             ")";
     if (ref.length > kLongestSourceLine) {
       intake.Fault(ref.line, 0,
-                   "an article of more than " + std::to_string(kLongestSourceLine) + " bytes");
+                   what + " is longer than " + std::to_string(kLongestSourceLine) + " bytes");
       continue;
     }
-    const PlainArticle article = ParsePlainArticle(data.Read(ref.offset, ref.length), {});
+    const auto text = data.Read(ref.offset, ref.length);
+    if (!text) {
+      intake.Fault(ref.line, 0, what + " is past the end of " + data.path());
+      continue;
+    }
+    const PlainArticle article = ParsePlainArticle(*text, {});
     intake.TakeArticle(article.WithMarks(), ref.line);
   }
 }

@@ -57,7 +57,7 @@ std::uint32_t EntryStore::AddSource(std::string name) {
 }
 
 void EntryStore::Add(std::string_view german_cwi, std::string_view hungarian_cwi,
-                     std::uint32_t source, std::uint32_t line) {
+                     std::uint32_t source, LineNumber line) {
   if (german_cwi.size() + kGap + hungarian_cwi.size() > kLongestSearchedLine)
     throw std::length_error("an entry longer than a searched line");
   std::string key;
@@ -72,8 +72,8 @@ void EntryStore::Add(std::string_view german_cwi, std::string_view hungarian_cwi
   std::copy(hungarian_cwi.begin(), hungarian_cwi.end(), at + german_cwi.size());
   std::copy(key.begin(), key.end(), at + german_cwi.size() + hungarian_cwi.size());
   entries_.push_back(
-      {static_cast<std::uint32_t>(blocks_.size() - 1), static_cast<std::uint32_t>(used_), source,
-       line, static_cast<std::uint8_t>(german_cwi.size()),
+      {line, static_cast<std::uint32_t>(blocks_.size() - 1), static_cast<std::uint32_t>(used_),
+       source, static_cast<std::uint8_t>(german_cwi.size()),
        static_cast<std::uint8_t>(hungarian_cwi.size()), static_cast<std::uint16_t>(key.size())});
   used_ += size;
 }
@@ -91,7 +91,7 @@ std::string_view EntryStore::Key(std::size_t i) const {
   return {Text(e) + e.german + e.hungarian, e.key};
 }
 SourcePlace EntryStore::Place(std::size_t i) const {
-  return {sources_[entries_[i].source], static_cast<int>(entries_[i].line)};
+  return {sources_[entries_[i].source], entries_[i].line};
 }
 std::string EntryStore::Where(std::size_t i) const {
   return sources_[entries_[i].source] + ":" + std::to_string(entries_[i].line);

@@ -26,9 +26,12 @@ inline constexpr std::size_t kWidestAlignedGerman = 40;
 // searches for one and for two blanks rely on them.
 inline constexpr std::size_t kGap = 2;
 
+// Lines are counted in 64 bits: no source is too long to be named.
+using LineNumber = std::uint64_t;
+
 struct SourcePlace {
-  std::string file;  // as named on the command line
-  int line = 0;      // 1-based
+  std::string file;     // as named on the command line
+  LineNumber line = 0;  // 1-based
 };
 
 // Every entry of one import, kept compactly: both parts in CWI-2 and the
@@ -38,7 +41,7 @@ class EntryStore {
   std::uint32_t AddSource(std::string name);
   // Both parts in CWI-2; their line with the gap must fit kLongestSearchedLine.
   void Add(std::string_view german_cwi, std::string_view hungarian_cwi, std::uint32_t source,
-           std::uint32_t line);
+           LineNumber line);
 
   std::size_t size() const { return entries_.size(); }
   std::string_view German(std::size_t i) const;
@@ -50,8 +53,9 @@ class EntryStore {
 
  private:
   struct Stored {
+    LineNumber line;
     std::uint32_t block, offset;  // german, hungarian, key one after another
-    std::uint32_t source, line;
+    std::uint32_t source;
     std::uint8_t german, hungarian;
     std::uint16_t key;
   };

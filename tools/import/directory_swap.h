@@ -1,9 +1,18 @@
-// Puts a new set of dictionary files in place: they are written into a
-// fresh directory beside the dictionary's, then each takes its old file's
-// place in one rename. Nothing else in the dictionary's directory is touched:
-// szin.txt, which the program may rewrite at any moment, stays the user's.
-// A dictionary directory that is a symbolic link stays one: the files go
-// where it points. On any failure the old files are put back.
+// Puts a new dictionary in place all at once: the 52 files are written
+// into a fresh folder beside the dictionary's (DIR.new-PID-N), and that
+// folder is exchanged with DIR in one rename (renameat2 RENAME_EXCHANGE).
+// A run of szotar, or a kill at any moment, sees all the old files or all
+// the new. The old folder stays as DIR.previous, one generation.
+//
+// The rest of DIR comes along: szin.txt is copied while the folder lock is
+// held, which a colour save also takes, so a save is never lost; any other
+// entry is moved over just before the exchange. A DIR that is a symbolic
+// link stays one: the exchange happens beside the folder it points to.
+//
+// Where a file system cannot exchange two names, the old folder is renamed
+// to DIR.previous and the new one to DIR: a kill between the two renames
+// leaves no DIR (a run of szotar then reports the missing folder, never a
+// mix), and --undo puts DIR.previous back.
 #pragma once
 
 #include <array>
@@ -12,22 +21,37 @@
 #include <optional>
 #include <string>
 
+#include "files/dictionary_lock.h"
+
 namespace szotar::import {
 
-// Writes `files` (the contents of a01.txt ... z02.txt) into `target`,
-// creating it when missing. Staging directories left by imports that died
-// are removed first. `before_swap` runs when the new files are written and
-// the old ones not yet replaced, `after_each_swap` when file N has taken
-// its place (the tests act there). Returns the reason on failure; an
-// exception thrown while the files are swapped (by `after_each_swap`) comes
-// through after the old files are put back.
-std::optional<std::string> ReplaceDictionaryFiles(
-    const std::filesystem::path& target, const std::array<std::string, 52>& files,
-    const std::function<void()>& before_swap = {},
-    const std::function<void(int)>& after_each_swap = {});
+// Where ReplaceDictionaryFiles stands; the tests act there.
+enum class SwapStep { kFolderMade, kFileWritten, kCarried, kExchanged, kPreviousKept };
+using SwapHook = std::function<void(SwapStep, int file)>;
 
-// The directory the dictionary's files are in: `target`, or where it points
-// when it is a symbolic link.
-std::filesystem::path ResolvedDictionaryDirectory(const std::filesystem::path& target);
+// Writes `files` (the contents of a01.txt ... z02.txt) as the dictionary
+// folder `target`, creating it when missing. The caller holds `lock`'s
+// import part; the folder part is taken here for the exchange. Returns the
+// reason on failure, when the dictionary is as it was.
+std::optional<std::string> ReplaceDictionaryFiles(const std::filesystem::path& target,
+                                                  const std::array<std::string, 52>& files,
+                                                  DictionaryLock& lock,
+                                                  const SwapHook& at_step = {});
+
+// Exchanges `target` with its DIR.previous again, szin.txt and the other
+// entries carried over as above. Returns the reason on failure.
+std::optional<std::string> RestorePreviousDictionary(const std::filesystem::path& target,
+                                                     DictionaryLock& lock);
+
+// Removes what imports that died left beside `target`: a staging folder
+// whose process is gone, that is the user's own and holds only dictionary
+// files. Returns a line for each such folder left alone because it holds
+// something else.
+std::vector<std::string> RemoveStaleStaging(const std::filesystem::path& target);
+
+// From now on SIGTERM, SIGHUP and SIGINT remove the unfinished new folder
+// of a ReplaceDictionaryFiles at work, then end the process as the signal
+// does by default.
+void RemoveUnfinishedFolderOnSignals();
 
 }  // namespace szotar::import

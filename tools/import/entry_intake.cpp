@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "charset/printable.h"
 #include "import/source_line.h"
 
 namespace szotar::import {
@@ -23,17 +24,24 @@ std::string CollapseBlanks(std::string_view text) {
 
 void EntryIntake::BeginSource(const std::string& name) {
   name_ = name;
+  lines_in_.clear();
   source_ = store_.AddSource(name);
   faulted_lines_.clear();
 }
 
-std::string EntryIntake::Where(int line, int column) const {
-  std::string where = name_ + ":" + std::to_string(line);
+void EntryIntake::NameLinesIn(const std::string& file) {
+  if (file == lines_in_) return;
+  lines_in_ = file;
+  faulted_lines_.clear();
+}
+
+std::string EntryIntake::Where(LineNumber line, int column) const {
+  std::string where = (lines_in_.empty() ? name_ : lines_in_) + ":" + std::to_string(line);
   if (column > 0) where += ":" + std::to_string(column);
   return where;
 }
 
-void EntryIntake::Fault(int line, int column, const std::string& message) {
+void EntryIntake::Fault(LineNumber line, int column, const std::string& message) {
   // An article's senses may each fail: the line is still one line.
   if (!faulted_lines_.insert(line).second) return;
   if (skip_bad_)
@@ -43,7 +51,7 @@ void EntryIntake::Fault(int line, int column, const std::string& message) {
     report_.Error(Where(line, column), message);
 }
 
-void EntryIntake::Store(std::string_view german, std::string_view hungarian, int line) {
+void EntryIntake::Store(std::string_view german, std::string_view hungarian, LineNumber line) {
   const std::size_t length = german.size() + kGap + hungarian.size();
   if (length > kLongestSearchedLine) {
     Fault(line, 0,
@@ -51,22 +59,22 @@ void EntryIntake::Store(std::string_view german, std::string_view hungarian, int
               std::to_string(kLongestSearchedLine) + " are searched");
     return;
   }
-  store_.Add(german, hungarian, source_, static_cast<std::uint32_t>(line));
+  store_.Add(german, hungarian, source_, line);
 }
 
-void EntryIntake::TakeTextLine(std::string_view text, int line) {
+void EntryIntake::TakeTextLine(std::string_view text, LineNumber line) {
   ParsedLine parsed = ParseSourceLine(text, &converter_);
   if (const auto* fault = std::get_if<LineFault>(&parsed)) {
     Fault(line, fault->column, fault->message);
   } else if (const auto* entry = std::get_if<SourceEntry>(&parsed)) {
     if (!entry->replaced.empty())
       report_.Warn(WarningKind::kTransliterated, Where(line),
-                   [&] { return "transliterated " + entry->replaced; });
+                   [&] { return "transliterated " + Excerpt(entry->replaced); });
     Store(entry->german_cwi, entry->hungarian_cwi, line);
   }
 }
 
-void EntryIntake::TakeTsvLine(std::string_view text, int line) {
+void EntryIntake::TakeTsvLine(std::string_view text, LineNumber line) {
   if (text.ends_with('\r')) text.remove_suffix(1);
   if (text.find_first_not_of(" \t") == std::string_view::npos) return;
   const auto tab = text.find('\t');
@@ -79,19 +87,19 @@ void EntryIntake::TakeTsvLine(std::string_view text, int line) {
   }
 }
 
-std::optional<std::string> EntryIntake::Convert(std::string_view utf8, int line,
+std::optional<std::string> EntryIntake::Convert(std::string_view utf8, LineNumber line,
                                                 Replacements& replaced) {
   std::size_t bad = 0;
   auto cwi = converter_.Convert(utf8, &bad);
   if (!cwi) {
-    Fault(line, 0, DescribeMissingCode(utf8, bad) + " (in \"" + std::string(utf8) + "\")");
+    Fault(line, 0, DescribeMissingCode(utf8, bad) + " (in \"" + Excerpt(utf8) + "\")");
     return std::nullopt;
   }
   replaced.insert(replaced.end(), converter_.replaced().begin(), converter_.replaced().end());
   return cwi;
 }
 
-void EntryIntake::TakeArticle(const Article& article, int line) {
+void EntryIntake::TakeArticle(const Article& article, LineNumber line) {
   Replacements replaced;
   const std::string headword = CollapseBlanks(article.headword);
   if (headword.empty()) {
@@ -111,12 +119,12 @@ void EntryIntake::TakeArticle(const Article& article, int line) {
   if (senses.empty() && article.senses.empty()) {
     // Nothing to write: an article of cross-references or examples only.
     report_.Warn(WarningKind::kNoTranslation, Where(line),
-                 [&] { return "\"" + headword + "\" has no translation; passed over"; });
+                 [&] { return "\"" + Excerpt(headword) + "\" has no translation; passed over"; });
     return;
   }
   if (!replaced.empty())
     report_.Warn(WarningKind::kTransliterated, Where(line),
-                 [&] { return "transliterated " + DescribeReplacements(replaced); });
+                 [&] { return "transliterated " + Excerpt(DescribeReplacements(replaced)); });
   // Room for the meanings when the Hungarian parts start at the widest
   // column a dictionary can have, so that the line fits there too.
   const std::size_t start = std::max(german->size(), kWidestAlignedGerman) + kGap;
@@ -133,7 +141,8 @@ void EntryIntake::TakeArticle(const Article& article, int line) {
   if (!joined.empty()) Store(*german, joined, line);
 }
 
-void EntryIntake::TakeCwiEntry(std::string_view german, std::string_view hungarian, int line) {
+void EntryIntake::TakeCwiEntry(std::string_view german, std::string_view hungarian,
+                               LineNumber line) {
   Store(german, hungarian, line);
 }
 

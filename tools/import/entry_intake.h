@@ -36,32 +36,38 @@ class EntryIntake {
   const std::string& source() const { return name_; }
 
   // One line of the text format (German part, TAB or two blanks, Hungarian).
-  void TakeTextLine(std::string_view text, int line);
+  void TakeTextLine(std::string_view text, LineNumber line);
   // One line of two TAB-separated columns.
-  void TakeTsvLine(std::string_view text, int line);
+  void TakeTsvLine(std::string_view text, LineNumber line);
   // The senses are joined with " & " as long as the line fits a result row;
   // the rest go on further lines of the same headword.
-  void TakeArticle(const Article& article, int line);
+  void TakeArticle(const Article& article, LineNumber line);
   // An entry already in CWI-2 (the dictionary read back).
-  void TakeCwiEntry(std::string_view german, std::string_view hungarian, int line);
+  void TakeCwiEntry(std::string_view german, std::string_view hungarian, LineNumber line);
+
+  // The file the line numbers that follow count in, when it is another
+  // than the source named: a dictd index beside its data, a StarDict .idx
+  // or .syn, whose numbers count entries. Until the next source.
+  void NameLinesIn(const std::string& file);
 
   // A line that cannot be written; `column` 0 names only the line. A line
   // is named and counted once, at its first fault.
-  void Fault(int line, int column, const std::string& message);
+  void Fault(LineNumber line, int column, const std::string& message);
 
  private:
   using Replacements = std::vector<std::pair<std::string, std::string>>;
-  std::string Where(int line, int column = 0) const;
-  std::optional<std::string> Convert(std::string_view utf8, int line, Replacements& replaced);
-  void Store(std::string_view german, std::string_view hungarian, int line);
+  std::string Where(LineNumber line, int column = 0) const;
+  std::optional<std::string> Convert(std::string_view utf8, LineNumber line,
+                                     Replacements& replaced);
+  void Store(std::string_view german, std::string_view hungarian, LineNumber line);
 
   EntryStore& store_;
   ImportReport& report_;
   CwiConverter& converter_;
   bool skip_bad_;
-  std::string name_;
+  std::string name_, lines_in_;
   std::uint32_t source_ = 0;
-  std::unordered_set<int> faulted_lines_;  // of this source
+  std::unordered_set<LineNumber> faulted_lines_;  // of this source
 };
 
 // Runs of blanks, TABs and line ends as one blank, none at either end.

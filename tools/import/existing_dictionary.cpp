@@ -10,7 +10,7 @@
 namespace szotar::import {
 namespace {
 
-void TakeLine(std::string_view line, int number, EntryIntake& intake) {
+void TakeLine(std::string_view line, LineNumber number, EntryIntake& intake) {
   if (line.find_first_not_of(' ') == std::string_view::npos) return;
   for (const char c : line)
     if (static_cast<unsigned char>(c) < 0x20) {
@@ -48,7 +48,7 @@ void ReadExistingDictionary(const std::filesystem::path& dir, EntryIntake& intak
     // a Ctrl-Z ends the file.
     std::string_view text(bytes);
     text = text.substr(0, text.find('\x1A'));
-    int number = 0;
+    LineNumber number = 0;
     while (!text.empty()) {
       const auto end = text.find('\r');
       TakeLine(text.substr(0, end), ++number, intake);

@@ -8,6 +8,7 @@
 
 #include "charset/printable.h"
 #include "files/data_location.h"
+#include "files/dictionary_lock.h"
 #include "import/cwi_conversion.h"
 #include "import/dictionary_build.h"
 #include "import/directory_swap.h"
@@ -36,6 +37,7 @@ struct Arguments {
   ImportOptions options;
   bool help = false;
   bool version = false;
+  bool undo = false;
 };
 
 std::optional<Arguments> ParseArguments(const std::vector<std::string>& args, std::ostream& err) {
@@ -75,6 +77,13 @@ std::optional<Arguments> ParseArguments(const std::vector<std::string>& args, st
       {"skip-bad", 0, Value::kNone, import_option("--skip-bad")},
       {"quiet", 'q', Value::kNone, import_option("--quiet")},
       {"add", 0, Value::kNone, import_option("--add")},
+      {"allow-empty", 0, Value::kNone, import_option("--allow-empty")},
+      {"no-wait", 0, Value::kNone, import_option("--no-wait")},
+      {"undo", 0, Value::kNone,
+       [&](const char*) -> Taken {
+         parsed.undo = true;
+         return std::nullopt;
+       }},
   };
   std::string error;
   auto operands = ParseOptions(kProgram, args, options, &error);
@@ -84,11 +93,57 @@ std::optional<Arguments> ParseArguments(const std::vector<std::string>& args, st
   }
   if (parsed.help || parsed.version) return parsed;
   parsed.inputs = std::move(operands->operands);
-  if (parsed.inputs.empty()) {
+  if (parsed.undo && !parsed.inputs.empty()) {
+    err << UsageError(kProgram, "--undo takes no source file");
+    return std::nullopt;
+  }
+  if (parsed.inputs.empty() && !parsed.undo) {
     err << UsageError(kProgram, "no source file given");
     return std::nullopt;
   }
   return parsed;
+}
+
+// The lock of `target` with its import part taken: at once, or after a
+// wait announced in one line, or (with `no_wait`) not at all when another
+// import holds it.
+std::optional<DictionaryLock> LockForImport(const std::filesystem::path& target, bool no_wait,
+                                            std::ostream& err) {
+  const std::string shown = Printable(target.string());
+  auto lock = DictionaryLock::Open(target, true);
+  if (!lock) {
+    err << kProgram << ": cannot lock " << Printable(DictionaryLockPath(target).string()) << ": "
+        << std::strerror(errno) << "; nothing written\n";
+    return std::nullopt;
+  }
+  if (lock->Lock(DictionaryLock::Part::kImport, false)) return lock;
+  if (errno != EAGAIN && errno != EACCES) {
+    err << kProgram << ": cannot lock " << Printable(DictionaryLockPath(target).string()) << ": "
+        << std::strerror(errno) << "; nothing written\n";
+    return std::nullopt;
+  }
+  if (no_wait) {
+    err << kProgram << ": another import into " << shown << " is running; nothing written\n";
+    return std::nullopt;
+  }
+  err << kProgram << ": waiting for another import into " << shown << " to end\n" << std::flush;
+  if (!lock->Lock(DictionaryLock::Part::kImport, true)) {
+    err << kProgram << ": cannot lock " << Printable(DictionaryLockPath(target).string()) << ": "
+        << std::strerror(errno) << "; nothing written\n";
+    return std::nullopt;
+  }
+  return lock;
+}
+
+// The folder that holds the dictionary's folder, where its lock lives.
+std::filesystem::path DictionaryParent(const std::filesystem::path& target) {
+  const auto dir = ResolvedDictionaryDirectory(target);
+  return dir.has_filename() ? dir.parent_path() : dir.parent_path().parent_path();
+}
+
+bool Exists(const std::filesystem::path& path) {
+  std::error_code ec;
+  return std::filesystem::exists(path, ec);
 }
 
 // Reads every source (and with --add the dictionary in place) into `store`.
@@ -119,8 +174,15 @@ bool ReadSources(const Arguments& arguments, const std::filesystem::path& target
 }
 
 int Import(const Arguments& arguments, const std::filesystem::path& target, std::istream& in,
-           std::ostream& out, std::ostream& err, const std::function<void()>& before_swap) {
+           std::ostream& out, std::ostream& err, const SwapHook& at_step) {
   const ImportOptions& options = arguments.options;
+  // Held from the start when there is a dictionary to guard; else taken
+  // once the folder for it is made, before anything is written.
+  std::optional<DictionaryLock> lock;
+  if (Exists(DictionaryParent(target))) {
+    lock = LockForImport(target, options.no_wait, err);
+    if (!lock) return kRefused;
+  }
   EntryStore store;
   ImportReport report(out, err, options.quiet);
   CwiConverter converter(options.transliterate);
@@ -142,13 +204,28 @@ int Import(const Arguments& arguments, const std::filesystem::path& target, std:
     return kRefused;
   }
 
+  if (store.size() == 0 && !options.allow_empty) {
+    report.ShowWarnings();
+    err << "szotar-import: the sources hold no entry; nothing written (--allow-empty writes an "
+           "empty dictionary)\n";
+    return kRefused;
+  }
+
   const BuiltDictionary built = BuildDictionary(store);
   if (built.entries == 0) err << "szotar-import: warning: the sources hold no entry\n";
   for (const LayoutWarning& warning : built.warnings)
     report.Warn(
         warning.kind == LayoutWarningKind::kRepeat ? WarningKind::kRepeat : WarningKind::kLongLine,
         store.Where(warning.entry), [&] { return DescribeLayoutWarning(store, warning); });
-  if (const auto failure = ReplaceDictionaryFiles(target, built.files, before_swap)) {
+  if (!lock) {
+    std::error_code ec;
+    std::filesystem::create_directories(DictionaryParent(target), ec);
+    lock = LockForImport(target, options.no_wait, err);
+    if (!lock) return kRefused;
+  }
+  for (const std::string& note : RemoveStaleStaging(target))
+    err << kProgram << ": " << Printable(note) << "\n";
+  if (const auto failure = ReplaceDictionaryFiles(target, built.files, *lock, at_step)) {
     report.ShowWarnings();
     report.Error("szotar-import", "cannot write the dictionary: " + *failure + "; nothing written");
     return kRefused;
@@ -161,17 +238,38 @@ int Import(const Arguments& arguments, const std::filesystem::path& target, std:
   return left_out > 0 ? kWrittenWithLinesLeftOut : kImported;
 }
 
+// Puts the dictionary replaced by the last import back, keeping the one it
+// replaces as the earlier one: a second --undo goes forward again.
+int Undo(const std::filesystem::path& target, bool no_wait, std::ostream& out, std::ostream& err) {
+  if (!Exists(DictionaryParent(target))) {
+    err << kProgram << ": there is no earlier dictionary in " << Printable(target.string())
+        << " to go back to\n";
+    return kRefused;
+  }
+  auto lock = LockForImport(target, no_wait, err);
+  if (!lock) return kRefused;
+  if (const auto failure = RestorePreviousDictionary(target, *lock)) {
+    err << kProgram << ": cannot go back: " << Printable(*failure) << "\n";
+    return kRefused;
+  }
+  out << kProgram << ": " << Printable(target.string())
+      << " holds the earlier dictionary again; the one it replaced is kept as the earlier one\n";
+  return kImported;
+}
+
 }  // namespace
 
 std::string ImportUsageText() {
   return std::string(
              "Usage: szotar-import [--root=DIR] [OPTION]... FILE...\n"
+             "  or:  szotar-import [--root=DIR] --undo\n"
              "\n"
              "Builds szotar's dictionary, the 52 files DIR/szotar/nemet/a01.txt ... z02.txt,\n"
              "from source files (FILE \"-\" is standard input). DIR is --root, else\n"
              "$SZOTAR_ROOT, else your own dictionary's, ${XDG_DATA_HOME:-~/.local/share}.\n"
              "\n"
-             "  --root=DIR        the folder that holds szotar/nemet\n") +
+             "  --root=DIR        the folder that holds szotar/nemet\n"
+             "  --undo            put back the dictionary the last import replaced\n") +
          ImportOptionsHelp() +
          "  -h, --help        show this help and end\n"
          "  -V, --version     show the version and end\n"
@@ -190,8 +288,7 @@ std::string ImportUsageText() {
 }
 
 int RunImport(const std::vector<std::string>& args, const LocationEnvironment& environment,
-              std::istream& in, std::ostream& out, std::ostream& err,
-              const std::function<void()>& before_swap) {
+              std::istream& in, std::ostream& out, std::ostream& err, const SwapHook& at_step) {
   const auto arguments = ParseArguments(args, err);
   if (!arguments) return kUsage;
   if (arguments->help || arguments->version) {
@@ -211,8 +308,9 @@ int RunImport(const std::vector<std::string>& args, const LocationEnvironment& e
     return kUsage;
   }
   const auto target = DataDirectory(*root);
+  if (arguments->undo) return Undo(target, arguments->options.no_wait, out, err);
   try {
-    return Import(*arguments, target, in, out, err, before_swap);
+    return Import(*arguments, target, in, out, err, at_step);
   } catch (const std::bad_alloc&) {
     err << "szotar-import: not enough memory for the import; nothing written\n";
     return kRefused;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "files/data_location.h"
+#include "import/directory_swap.h"
 
 namespace szotar::import {
 
@@ -22,9 +23,8 @@ std::string ImportUsageText();
 
 // `args` without the program name. DIR is --root, else $SZOTAR_ROOT, else
 // the user's own root (ImportRoot). "-" reads standard input (`in`).
-// `before_swap` runs when the new files are written and not yet in place.
+// `at_step` is called as the new dictionary is put in place.
 int RunImport(const std::vector<std::string>& args, const LocationEnvironment& environment,
-              std::istream& in, std::ostream& out, std::ostream& err,
-              const std::function<void()>& before_swap = {});
+              std::istream& in, std::ostream& out, std::ostream& err, const SwapHook& at_step = {});
 
 }  // namespace szotar::import

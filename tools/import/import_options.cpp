@@ -3,6 +3,8 @@
 #include <array>
 #include <utility>
 
+#include "charset/printable.h"
+
 namespace szotar::import {
 namespace {
 
@@ -30,12 +32,15 @@ std::optional<std::string> SetImportOption(std::string_view name,
         options.format = format;
         return std::string();
       }
-    return "unknown format '" + std::string(*value) + "' (text, tsv, dictd, stardict or tei)";
+    return "unknown format '" + Printable(Excerpt(*value)) +
+           "' (text, tsv, dictd, stardict or tei)";
   }
   bool* flag = name == "--transliterate"           ? &options.transliterate
                : name == "--skip-bad"              ? &options.skip_bad
                : name == "--quiet" || name == "-q" ? &options.quiet
                : name == "--add"                   ? &options.add
+               : name == "--allow-empty"           ? &options.allow_empty
+               : name == "--no-wait"               ? &options.no_wait
                                                    : nullptr;
   if (flag == nullptr) return std::nullopt;
   if (value) return std::string(name) + " takes no value";
@@ -70,6 +75,10 @@ const char* ImportOptionsHelp() {
          "                    rest (exit status 3)\n"
          "  --add             add the entries to the dictionary already in DIR instead\n"
          "                    of replacing it\n"
+         "  --allow-empty     write the dictionary even when the sources hold no entry\n"
+         "                    (without it such an import is refused)\n"
+         "  --no-wait         end at once (status 1) when another import into DIR is\n"
+         "                    running, instead of waiting for it\n"
          "  -q, --quiet       show only errors\n";
 }
 

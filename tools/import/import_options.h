@@ -16,6 +16,8 @@ struct ImportOptions {
   bool skip_bad = false;                        // --skip-bad
   bool quiet = false;                           // -q, --quiet
   bool add = false;                             // --add
+  bool allow_empty = false;                     // --allow-empty
+  bool no_wait = false;                         // --no-wait
 };
 
 // Sets the option `name` ("--format", "-q", ...) with `value` when it takes

@@ -21,7 +21,8 @@ inline constexpr std::size_t kWarningsShown = 20;
 // Where a warning is in the sources, to show them in the sources' order.
 struct WarningOrder {
   std::uint32_t source = 0;
-  int line = 0, column = 0;
+  std::uint64_t line = 0;
+  int column = 0;
   auto operator<=>(const WarningOrder&) const = default;
 };
 

@@ -59,7 +59,7 @@ class LineReader {
   // The next line without its line feed; false at the end. Throws
   // SourceFailure for a line longer than kLongestSourceLine.
   bool Next(std::string_view& line);
-  int number() const { return number_; }
+  std::uint64_t number() const { return number_; }
 
  private:
   bool Fill();
@@ -68,7 +68,7 @@ class LineReader {
   std::string buffer_;
   std::size_t start_ = 0;
   bool ended_ = false;
-  int number_ = 0;
+  std::uint64_t number_ = 0;
 };
 
 }  // namespace szotar::import

@@ -11,9 +11,11 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <vector>
 
+#include "charset/printable.h"
 #include "import/dict_data.h"
 #include "import/plain_article.h"
 #include "import/source_formats.h"
@@ -27,10 +29,14 @@ struct Ifo {
   std::string types;  // sametypesequence
 };
 
+// StarDict's own limit on a headword, with room for what others write.
+constexpr std::size_t kLongestWord = 1024;
+
 struct IdxEntry {
   std::uint64_t offset;
   std::uint32_t size;
-  std::string_view word;
+  std::uint64_t number;  // 1-based
+  std::string word;
 };
 
 bool Exists(const std::string& path) {
@@ -38,34 +44,78 @@ bool Exists(const std::string& path) {
   return std::filesystem::exists(path, ec);
 }
 
-std::string ReadAll(const std::string& path) {
+// The .ifo is read a line at a time: it holds a few short lines.
+Ifo ReadIfo(const std::string& path) {
   return ReadingFile(path, [&] {
     std::ifstream no_input;
     const auto source = OpenSource(path, no_input);
-    std::string text;
-    char buffer[1 << 16];
-    while (const std::size_t got = source->Read(buffer, sizeof buffer)) text.append(buffer, got);
-    return text;
+    LineReader lines(*source);
+    std::string_view line;
+    if (!lines.Next(line) || !line.starts_with("StarDict's dict ifo file"))
+      throw SourceFailure(
+          "not a StarDict .ifo file (its first line is not \"StarDict's dict ifo file\")");
+    Ifo ifo;
+    while (lines.Next(line)) {
+      if (line.ends_with('\r')) line.remove_suffix(1);
+      if (line == "idxoffsetbits=64") ifo.wide_offsets = true;
+      if (line.starts_with("sametypesequence=")) ifo.types = line.substr(17);
+    }
+    return ifo;
   });
 }
 
-Ifo ReadIfo(const std::string& path) {
-  const std::string text = ReadAll(path);
-  if (!text.starts_with("StarDict's dict ifo file"))
-    throw SourceFailure(
-        "not a StarDict .ifo file (its first line is not \"StarDict's dict ifo file\")", path);
-  Ifo ifo;
-  std::string_view rest(text);
-  while (!rest.empty()) {
-    const auto end = rest.find('\n');
-    std::string_view line = rest.substr(0, end);
-    rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
-    if (line.ends_with('\r')) line.remove_suffix(1);
-    if (line == "idxoffsetbits=64") ifo.wide_offsets = true;
-    if (line.starts_with("sametypesequence=")) ifo.types = line.substr(17);
+// The records of an .idx or .syn, one at a time: a NUL-terminated word and
+// `numbers` bytes after it, read through a window of the file.
+class RecordReader {
+ public:
+  RecordReader(const std::string& path, std::size_t numbers)
+      : path_(path),
+        source_(ReadingFile(path, [&] { return OpenSource(path, no_input_); })),
+        numbers_(numbers) {}
+
+  // False at the end. Throws SourceFailure for a record cut short or a
+  // word longer than kLongestWord.
+  bool Next(std::string_view& word, std::string_view& numbers) {
+    buffer_.erase(0, start_);
+    start_ = 0;
+    std::size_t nul = std::string::npos;
+    for (;;) {
+      nul = buffer_.find('\0');
+      if (nul != std::string::npos && buffer_.size() >= nul + 1 + numbers_) break;
+      if (nul == std::string::npos && buffer_.size() > kLongestWord)
+        throw SourceFailure("entry " + std::to_string(number_ + 1) +
+                                " has a headword longer than " + std::to_string(kLongestWord) +
+                                " bytes",
+                            path_);
+      if (!Fill()) {
+        if (buffer_.empty()) return false;
+        throw SourceFailure("entry " + std::to_string(number_ + 1) + " is cut short", path_);
+      }
+    }
+    word = std::string_view(buffer_).substr(0, nul);
+    numbers = std::string_view(buffer_).substr(nul + 1, numbers_);
+    start_ = nul + 1 + numbers_;
+    ++number_;
+    return true;
   }
-  return ifo;
-}
+  std::uint64_t number() const { return number_; }
+
+ private:
+  bool Fill() {
+    char block[1 << 16];
+    const std::size_t got = ReadingFile(path_, [&] { return source_->Read(block, sizeof block); });
+    buffer_.append(block, got);
+    return got > 0;
+  }
+
+  std::string path_;
+  std::ifstream no_input_;
+  std::unique_ptr<ByteSource> source_;
+  std::size_t numbers_;
+  std::string buffer_;
+  std::size_t start_ = 0;
+  std::uint64_t number_ = 0;
+};
 
 std::uint64_t BigEndian(std::string_view bytes) {
   std::uint64_t value = 0;
@@ -144,57 +194,86 @@ void ReadStarDictSource(const std::string& name, EntryIntake& intake) {
   const std::string base = name.ends_with(".ifo") ? name.substr(0, name.size() - 4) : name;
   const Ifo ifo = ReadIfo(base + ".ifo");
   const std::string idx_name = Exists(base + ".idx") ? base + ".idx" : base + ".idx.gz";
-  const std::string idx = ReadAll(idx_name);
+  const std::size_t number_size = ifo.wide_offsets ? 8 : 4;
+  std::vector<IdxEntry> entries;
+  {
+    RecordReader idx(idx_name, number_size + 4);
+    std::string_view word, numbers;
+    while (idx.Next(word, numbers))
+      entries.push_back({BigEndian(numbers.substr(0, number_size)),
+                         static_cast<std::uint32_t>(BigEndian(numbers.substr(number_size))),
+                         idx.number(), std::string(word)});
+  }
   DictData data(Exists(base + ".dict.dz") ? base + ".dict.dz" : base + ".dict");
 
-  std::vector<IdxEntry> entries;
-  const std::size_t number_size = ifo.wide_offsets ? 8 : 4;
-  const auto take = [&](std::string_view word, const IdxEntry& entry, int place) {
+  // The article of `entry`, or nullopt with the fault named.
+  const auto article_text = [&](const IdxEntry& entry,
+                                std::uint64_t place) -> std::optional<std::string> {
+    const std::string what = "the article of entry " + std::to_string(entry.number) + " (\"" +
+                             Excerpt(entry.word) + "\", offset " + std::to_string(entry.offset) +
+                             ", size " + std::to_string(entry.size) + ")";
     if (entry.size > kLongestSourceLine) {
       intake.Fault(place, 0,
-                   "an article of more than " + std::to_string(kLongestSourceLine) + " bytes");
-      return;
+                   what + " is longer than " + std::to_string(kLongestSourceLine) + " bytes");
+      return std::nullopt;
     }
-    const std::string text = ArticleText(data.Read(entry.offset, entry.size), ifo.types);
-    intake.TakeArticle(ParsePlainArticle(text, word).WithMarks(), place);
+    const auto bytes = data.Read(entry.offset, entry.size);
+    if (!bytes) {
+      intake.Fault(place, 0, what + " is past the end of " + data.path());
+      return std::nullopt;
+    }
+    return ArticleText(*bytes, ifo.types);
   };
-  for (std::size_t at = 0; at < idx.size();) {
-    const auto end = idx.find('\0', at);
-    if (end == std::string::npos || end + 1 + number_size + 4 > idx.size())
-      throw SourceFailure("entry " + std::to_string(entries.size() + 1) + " is cut short",
-                          idx_name);
-    const std::string_view word(idx.data() + at, end - at);
-    const std::string_view numbers(idx.data() + end + 1, number_size + 4);
-    const IdxEntry entry{BigEndian(numbers.substr(0, number_size)),
-                         static_cast<std::uint32_t>(BigEndian(numbers.substr(number_size))), word};
-    entries.push_back(entry);
-    take(word, entry, static_cast<int>(entries.size()));
-    at = end + 1 + number_size + 4;
+  // In the order of the data, so that compressed data is read forwards once.
+  std::vector<std::uint32_t> order(entries.size());
+  for (std::uint32_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
+    return entries[a].offset < entries[b].offset;
+  });
+  intake.NameLinesIn(idx_name);
+  for (const std::uint32_t i : order) {
+    const IdxEntry& entry = entries[i];
+    if (const auto text = article_text(entry, entry.number))
+      intake.TakeArticle(ParsePlainArticle(*text, entry.word).WithMarks(), entry.number);
   }
-  if (!Exists(base + ".syn")) return;
-  const std::string syn = ReadAll(base + ".syn");
-  int number = 0;
-  for (std::size_t at = 0; at < syn.size();) {
-    const auto end = syn.find('\0', at);
-    if (end == std::string::npos || end + 5 > syn.size())
-      throw SourceFailure("entry " + std::to_string(number + 1) + " is cut short", base + ".syn");
-    ++number;
-    const std::string_view word(syn.data() + at, end - at);
-    const std::uint64_t target = BigEndian(std::string_view(syn.data() + end + 1, 4));
-    at = end + 5;
-    if (target >= entries.size()) {
-      intake.Fault(static_cast<int>(target + 1), 0,
-                   "a synonym in " + base + ".syn names entry " + std::to_string(target + 1) +
-                       ", which is not there");
-      continue;
+
+  const std::string syn_name = base + ".syn";
+  if (!Exists(syn_name)) return;
+  intake.NameLinesIn(syn_name);
+  // The synonyms point at entries: read in the order of their articles too.
+  struct Synonym {
+    std::uint32_t target;
+    std::uint64_t number;
+    std::string word;
+  };
+  std::vector<Synonym> synonyms;
+  {
+    RecordReader syn(syn_name, 4);
+    std::string_view word, numbers;
+    while (syn.Next(word, numbers)) {
+      const std::uint64_t target = BigEndian(numbers);
+      if (target >= entries.size()) {
+        intake.Fault(syn.number(), 0,
+                     "synonym " + std::to_string(syn.number()) + " (\"" + Excerpt(word) +
+                         "\") names .idx entry " + std::to_string(target) +
+                         " (counted from 0), but " + idx_name + " has " +
+                         std::to_string(entries.size()));
+        continue;
+      }
+      synonyms.push_back({static_cast<std::uint32_t>(target), syn.number(), std::string(word)});
     }
+  }
+  std::stable_sort(synonyms.begin(), synonyms.end(), [&](const Synonym& a, const Synonym& b) {
+    return entries[a.target].offset < entries[b.target].offset;
+  });
+  for (const Synonym& synonym : synonyms) {
     // The article of the entry, under the synonym.
-    const IdxEntry& entry = entries[target];
-    if (entry.size > kLongestSourceLine) continue;
-    const std::string text = ArticleText(data.Read(entry.offset, entry.size), ifo.types);
-    PlainArticle article = ParsePlainArticle(text, entry.word);
-    article.headword = word;
-    intake.TakeArticle(article.WithMarks(), static_cast<int>(target + 1));
+    const IdxEntry& entry = entries[synonym.target];
+    const auto text = article_text(entry, synonym.number);
+    if (!text) continue;
+    PlainArticle article = ParsePlainArticle(*text, entry.word);
+    article.headword = synonym.word;
+    intake.TakeArticle(article.WithMarks(), synonym.number);
   }
 }
 

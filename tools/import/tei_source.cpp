@@ -13,7 +13,9 @@
 // <def> where a sense has none. Pronunciations, examples, notes and usage
 // labels are passed over.
 #include <expat.h>
+#include <unicode/ucnv.h>
 
+#include <memory>
 #include <new>
 #include <string>
 #include <vector>
@@ -24,6 +26,13 @@
 
 namespace szotar::import {
 namespace {
+
+// No TEI dictionary nests nearly this deep; expat and the reader each keep
+// a record of every open element.
+constexpr std::size_t kDeepestNesting = 10000;
+// Markup that expat must hold whole (a tag with its attributes, a comment)
+// is never this long in a dictionary.
+constexpr int kLongestMarkup = 1 << 20;
 
 // What the text of the current element goes to.
 enum class Capture { kNone, kOrth, kGrammar, kTranslation, kDefinition };
@@ -39,14 +48,21 @@ class TeiReader {
   TeiReader(EntryIntake& intake, XML_Parser parser) : intake_(intake), parser_(parser) {}
 
   void Start(std::string_view name, const XML_Char** attributes) {
+    if (stack_.size() >= kDeepestNesting) {
+      failure_ = "the XML nests deeper than " + std::to_string(kDeepestNesting) + " elements";
+      XML_StopParser(parser_, XML_FALSE);
+      return;
+    }
     Element element{std::string(LocalName(name))};
     const bool in_cit = InTranslation() || InOtherCit();
     if (element.name == "entry" && !in_entry_) {
       in_entry_ = true;
-      line_ = static_cast<int>(XML_GetCurrentLineNumber(parser_));
+      line_ = XML_GetCurrentLineNumber(parser_);
       headword_.clear();
       grammar_ = {};
       meanings_.clear();
+      entry_bytes_ = 0;
+      entry_fault_.clear();
     } else if (element.name == "cit") {
       std::string_view type;
       for (const XML_Char** a = attributes; *a != nullptr; a += 2)
@@ -71,14 +87,20 @@ class TeiReader {
         text_.clear();
       }
     }
+    translations_ += element.translation_cit ? 1 : 0;
+    other_cits_ += element.other_cit ? 1 : 0;
     stack_.push_back(std::move(element));
   }
 
   void End() {
+    if (stack_.empty()) return;  // past the nesting limit
     const Element element = std::move(stack_.back());
     stack_.pop_back();
+    translations_ -= element.translation_cit ? 1 : 0;
+    other_cits_ -= element.other_cit ? 1 : 0;
     if (capture_ != Capture::kNone && stack_.size() + 1 == capture_depth_) {
       const std::string text = CollapseBlanks(text_);
+      entry_bytes_ += text.size();
       if (capture_ == Capture::kOrth) headword_ = text;
       if (capture_ == Capture::kGrammar) grammar_.Take(text);
       if (capture_ == Capture::kTranslation && !text.empty()) meanings_.push_back(text);
@@ -91,48 +113,84 @@ class TeiReader {
     }
     if (element.name == "entry" && in_entry_) {
       in_entry_ = false;
-      intake_.TakeArticle({HeadwordWithMarks(headword_, grammar_), meanings_}, line_);
+      if (entry_fault_.empty() && entry_bytes_ > kLongestSourceLine)
+        entry_fault_ = "an entry of more than " + std::to_string(kLongestSourceLine) + " bytes";
+      if (!entry_fault_.empty())
+        intake_.Fault(line_, 0, entry_fault_);
+      else
+        intake_.TakeArticle({HeadwordWithMarks(headword_, grammar_), meanings_}, line_);
     }
   }
 
+  // What one element's text may cost is bounded: past the longest line a
+  // source may have, the rest is not kept and the entry is refused.
   void Text(std::string_view text) {
-    if (capture_ != Capture::kNone) text_ += text;
+    if (capture_ == Capture::kNone) return;
+    if (text_.size() + text.size() > kLongestSourceLine) {
+      if (entry_fault_.empty())
+        entry_fault_ = "<" + stack_[capture_depth_ - 1].name + "> holds a text of more than " +
+                       std::to_string(kLongestSourceLine) + " bytes";
+      return;
+    }
+    text_ += text;
   }
+
+  // Why the parse was stopped, or empty.
+  const std::string& failure() const { return failure_; }
 
  private:
   static std::string_view LocalName(std::string_view name) {
     const auto colon = name.rfind(':');
     return colon == std::string_view::npos ? name : name.substr(colon + 1);
   }
-  bool InTranslation() const {
-    for (const Element& e : stack_)
-      if (e.translation_cit) return true;
-    return false;
-  }
-  bool InOtherCit() const {
-    for (const Element& e : stack_)
-      if (e.other_cit) return true;
-    return false;
-  }
+  bool InTranslation() const { return translations_ > 0; }
+  bool InOtherCit() const { return other_cits_ > 0; }
 
   EntryIntake& intake_;
   XML_Parser parser_;
   std::vector<Element> stack_;
   bool in_entry_ = false;
-  int line_ = 0;
+  LineNumber line_ = 0;
   std::string headword_, text_, definition_;
   Grammar grammar_;
   std::vector<std::string> meanings_;
   std::size_t sense_meanings_ = 0;
   Capture capture_ = Capture::kNone;
   std::size_t capture_depth_ = 0;
+  std::size_t translations_ = 0, other_cits_ = 0;  // open elements of each kind
+  std::size_t entry_bytes_ = 0;
+  std::string entry_fault_, failure_;
 };
+
+// An encoding that expat does not know itself (ISO-8859-2, Windows-1252,
+// ...), read through ICU where it has one byte a character.
+int UnknownEncoding(void*, const XML_Char* name, XML_Encoding* info) {
+  UErrorCode status = U_ZERO_ERROR;
+  UConverter* converter = ucnv_open(name, &status);
+  if (U_FAILURE(status) || converter == nullptr) return XML_STATUS_ERROR;
+  const std::unique_ptr<UConverter, decltype(&ucnv_close)> closed(converter, ucnv_close);
+  if (ucnv_getMaxCharSize(converter) != 1) return XML_STATUS_ERROR;
+  for (int byte = 0; byte < 256; ++byte) {
+    const char in = static_cast<char>(byte);
+    UChar out[4];
+    status = U_ZERO_ERROR;
+    ucnv_reset(converter);
+    ucnv_setToUCallBack(converter, UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
+    const int32_t length = ucnv_toUChars(converter, out, 4, &in, 1, &status);
+    info->map[byte] = U_SUCCESS(status) && length == 1 ? out[0] : -1;
+  }
+  info->data = nullptr;
+  info->convert = nullptr;
+  info->release = nullptr;
+  return XML_STATUS_OK;
+}
 
 }  // namespace
 
 void ReadTeiSource(const std::string& name, std::istream& in, EntryIntake& intake) {
   const auto source = OpenSource(name, in);
-  XML_Parser parser = XML_ParserCreate("UTF-8");
+  // The encoding the document declares, UTF-8 where it declares none.
+  XML_Parser parser = XML_ParserCreate(nullptr);
   if (parser == nullptr) throw std::bad_alloc();
   struct Freed {
     XML_Parser parser;
@@ -140,6 +198,7 @@ void ReadTeiSource(const std::string& name, std::istream& in, EntryIntake& intak
   } freed{parser};
   TeiReader reader(intake, parser);
   XML_SetUserData(parser, &reader);
+  XML_SetUnknownEncodingHandler(parser, UnknownEncoding, nullptr);
   XML_SetElementHandler(
       parser,
       [](void* data, const XML_Char* element, const XML_Char** attributes) {
@@ -150,11 +209,20 @@ void ReadTeiSource(const std::string& name, std::istream& in, EntryIntake& intak
     static_cast<TeiReader*>(data)->Text(std::string_view(text, static_cast<std::size_t>(length)));
   });
   char buffer[1 << 16];
+  const auto failed = [&](const std::string& why) {
+    return SourceFailure("line " + std::to_string(XML_GetCurrentLineNumber(parser)) + ": " + why);
+  };
   for (;;) {
     const std::size_t got = source->Read(buffer, sizeof buffer);
-    if (XML_Parse(parser, buffer, static_cast<int>(got), got == 0) == XML_STATUS_ERROR)
-      throw SourceFailure("line " + std::to_string(XML_GetCurrentLineNumber(parser)) +
-                          ": the XML is broken: " + XML_ErrorString(XML_GetErrorCode(parser)));
+    if (XML_Parse(parser, buffer, static_cast<int>(got), got == 0) == XML_STATUS_ERROR) {
+      if (!reader.failure().empty()) throw failed(reader.failure());
+      throw failed(std::string("the XML is broken: ") + XML_ErrorString(XML_GetErrorCode(parser)));
+    }
+    // What expat holds back is markup not yet complete.
+    int offset = 0, held = 0;
+    if (XML_GetInputContext(parser, &offset, &held) != nullptr && held - offset > kLongestMarkup)
+      throw failed("a tag or other markup longer than " + std::to_string(kLongestMarkup) +
+                   " bytes: this is no dictionary");
     if (got == 0) break;
   }
 }

@@ -18,7 +18,7 @@ constexpr int kTitleColumn = 37, kTitleRow = 2;
 }  // namespace
 
 void DrawHelpPage(Program& program, int page, bool entering) {
-  Console& console = program.console;
+  Console& console = program.Console;
   // The background is never set here: the curtain before page 1 put the
   // user's colours in force, and they stay for every page.
   console.ClearScreen();
@@ -29,13 +29,13 @@ void DrawHelpPage(Program& program, int page, bool entering) {
   console.MoveCursor(kTitleColumn, kTitleRow);
   console.WriteText("Help "_cwi);
   console.WriteChar(static_cast<std::uint8_t>('0' + page));
-  DrawPieces(console, HelpPageBody(page), program.colours.TextColour);
-  DrawPieces(console, HelpFooter(page), program.colours.TextColour);
+  DrawPieces(console, HelpPageBody(page), program.Colours.TextColour);
+  DrawPieces(console, HelpFooter(page), program.Colours.TextColour);
 }
 
 int HelpPage(Program& program, int page, bool entering) {
   DrawHelpPage(program, page, entering);
-  Console& console = program.console;
+  Console& console = program.Console;
   for (;;) {
     // Only the scan code after a 0 counts: the letters I, O and Q carry the
     // same numbers as PgUp, End and PgDn and do nothing.
@@ -61,7 +61,7 @@ ScreenId HelpScreen(Program& program) {
   // queued for the next page.
   bool entering = true;
   for (int page = 1; page != kLeaveHelp; entering = false) page = HelpPage(program, page, entering);
-  return ScreenId::Continue;
+  return ScreenId::kContinue;
 }
 
 }  // namespace szotar

@@ -13,28 +13,25 @@
 namespace szotar {
 
 // The screens; each one names the next when it ends.
-enum class ScreenId { Title, Search, Result, Colour, Help, Continue, Quit, Farewell, End };
+enum class ScreenId { kTitle, kSearch, kResult, kColour, kHelp, kContinue, kQuit, kFarewell, kEnd };
 
-// Names: the values the screens share by name (Query, MatchCount, PageRow,
-// SavedCursorShape, and in ColourSettings TextColour and BackgroundColour)
-// are in CamelCase; the program's own plumbing (console, data_dir,
-// colour_dir, colours) is in lower case.
+// Every data member is named in CamelCase, as the screens' shared values
+// (Query, MatchCount, PageRow, ...) are. The console member shares its
+// type's name, so the type is written szotar::Console in here.
 struct Program {
   // szin.txt beside the dictionary.
-  Program(Console& console_in, const std::filesystem::path& data_dir_in)
+  Program(szotar::Console& console_in, const std::filesystem::path& data_dir_in)
       : Program(console_in, data_dir_in, data_dir_in) {}
-  Program(Console& console_in, std::filesystem::path data_dir_in,
+  Program(szotar::Console& console_in, std::filesystem::path data_dir_in,
           std::filesystem::path colour_dir_in)
-      : console(console_in),
-        data_dir(std::move(data_dir_in)),
-        colour_dir(std::move(colour_dir_in)) {}
+      : Console(console_in), DataDir(std::move(data_dir_in)), ColourDir(std::move(colour_dir_in)) {}
 
-  Console& console;
+  szotar::Console& Console;
   // The dictionary directory: the 52 files.
-  std::filesystem::path data_dir;
+  std::filesystem::path DataDir;
   // Where szin.txt is: beside the dictionary, or the user's own folder.
-  std::filesystem::path colour_dir;
-  ColourSettings colours;
+  std::filesystem::path ColourDir;
+  ColourSettings Colours;
   std::string Query;  // CWI-2, exactly as typed
   // Hits of the current search; 64 bits, so no dictionary can overflow it.
   std::int64_t MatchCount = 0;
@@ -42,8 +39,8 @@ struct Program {
   std::uint16_t SavedCursorShape = kUnderlineCursor;
   // How the searches go when the program was started with -i, -a, -w,
   // -s, --fuzzy or -r; all off: the screens' own rule.
-  LearnerOptions learner;
-  bool rank = false;
+  LearnerOptions Learner;
+  bool Rank = false;
 };
 
 }  // namespace szotar

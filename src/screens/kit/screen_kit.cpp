@@ -41,9 +41,9 @@ void DrawBox(Console& console, const Box& box) {
 }
 
 void EraseCells(Program& program, int left, int top, int right, int bottom) {
-  program.console.SetTextColour(program.colours.BackgroundColour);
+  program.Console.SetTextColour(program.Colours.BackgroundColour);
   for (int c = left; c <= right; ++c)
-    for (int r = top; r <= bottom; ++r) DrawCell(program.console, c, r, glyph::kBlock);
+    for (int r = top; r <= bottom; ++r) DrawCell(program.Console, c, r, glyph::kBlock);
 }
 
 namespace {
@@ -55,16 +55,16 @@ constexpr int kCurtainStepMs = 50;
 }  // namespace
 
 void ClearInUserColours(Program& program) {
-  Console& console = program.console;
-  console.SetBackground(program.colours.BackgroundColour);
-  console.SetTextColour(program.colours.TextColour);
+  Console& console = program.Console;
+  console.SetBackground(program.Colours.BackgroundColour);
+  console.SetTextColour(program.Colours.TextColour);
   console.ClearScreen();
 }
 
 void CloseCurtain(Program& program) {
-  Console& console = program.console;
-  console.SetBackground(program.colours.BackgroundColour);
-  console.SetTextColour(program.colours.TextColour);
+  Console& console = program.Console;
+  console.SetBackground(program.Colours.BackgroundColour);
+  console.SetTextColour(program.Colours.TextColour);
   for (int pass = 0; pass < kCurtainPasses; ++pass) {
     for (const int row : kCurtainRows) {
       console.MoveCursor(1, row);
@@ -78,8 +78,8 @@ void CloseCurtain(Program& program) {
 
 void CurtainTransition(Program& program) {
   CloseCurtain(program);
-  program.console.ClearScreen();
-  DrainKeyboard(program.console);
+  program.Console.ClearScreen();
+  DrainKeyboard(program.Console);
 }
 
 void DrainKeyboard(Console& console) {
@@ -96,11 +96,11 @@ void ScrollOut(Console& console, int passes) {
 }
 
 void HideCursor(Program& program) {
-  program.SavedCursorShape = program.console.ReadCursorShape();
-  program.console.SetCursorShape(kHiddenCursor);
+  program.SavedCursorShape = program.Console.ReadCursorShape();
+  program.Console.SetCursorShape(kHiddenCursor);
 }
 
-void RestoreCursor(Program& program) { program.console.SetCursorShape(program.SavedCursorShape); }
+void RestoreCursor(Program& program) { program.Console.SetCursorShape(program.SavedCursorShape); }
 
 void WriteAt(Console& console, int column, int row, int colour, std::string_view cwi) {
   console.SetTextColour(colour);

@@ -13,8 +13,8 @@ namespace szotar {
 namespace {
 
 void DrawColourScreen(Program& program) {
-  Console& console = program.console;
-  const int text = program.colours.TextColour;
+  Console& console = program.Console;
+  const int text = program.Colours.TextColour;
   ClearInUserColours(program);
   DrawBox(console, boxes::kColourScreen);
 
@@ -35,22 +35,23 @@ void DrawColourScreen(Program& program) {
   console.SetBackground(0);
   console.MoveCursor(80, 25);
   console.DeleteLine();
-  console.SetBackground(program.colours.BackgroundColour);
+  console.SetBackground(program.Colours.BackgroundColour);
 }
 
 }  // namespace
 
 void SaveColourSettings(Program& program) {
   try {
-    SaveColourSettingsFile(program.colour_dir, program.colours);
+    SaveColourSettingsFile(program.ColourDir, program.Colours,
+                           program.ColourDir == program.DataDir);
   } catch (const FileFailure& failure) {
-    ReportFileError(program.console, failure);
+    ReportFileError(program.Console, failure);
   }
 }
 
 ScreenId ColourScreen(Program& program) {
-  Console& console = program.console;
-  ColourSettings& colours = program.colours;
+  Console& console = program.Console;
+  ColourSettings& colours = program.Colours;
   for (;;) {
     DrawColourScreen(program);
     std::uint8_t key = console.ReadKey();
@@ -69,7 +70,7 @@ ScreenId ColourScreen(Program& program) {
   SaveColourSettings(program);
   CurtainTransition(program);
   RestoreCursor(program);
-  return ScreenId::Search;
+  return ScreenId::kSearch;
 }
 
 }  // namespace szotar

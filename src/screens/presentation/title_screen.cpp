@@ -67,9 +67,9 @@ void RunPhase(Console& console, const std::array<int, 3>& colours) {
 std::span<const TitlePiece> TitlePieces() { return kPieces; }
 
 ScreenId TitleScreen(Program& program) {
-  Console& console = program.console;
-  const int text = program.colours.TextColour;
-  const int background = program.colours.BackgroundColour;
+  Console& console = program.Console;
+  const int text = program.Colours.TextColour;
+  const int background = program.Colours.BackgroundColour;
 
   console.SetBackground(background);
   HideCursor(program);
@@ -85,7 +85,7 @@ ScreenId TitleScreen(Program& program) {
   console.Delay(500);
   DrainKeyboard(console);
   CurtainTransition(program);
-  return ScreenId::Search;
+  return ScreenId::kSearch;
 }
 
 }  // namespace szotar

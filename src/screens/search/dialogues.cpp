@@ -22,30 +22,30 @@ char ReadAnswer(Console& console) {
 }  // namespace
 
 ScreenId ContinueDialogue(Program& program) {
-  Console& console = program.console;
+  Console& console = program.Console;
   EraseCells(program, 2, 3, 54, 3);
   // Keys typed during the wait stay queued and answer the question.
   console.Delay(kWaitBeforeQuestion);
   WriteAt(console, 5, 3, kLightGrey, "DOLGOZUNK MÉG (I/N) ?..."_cwi);
   const char answer = ReadAnswer(console);
   CloseCurtain(program);
-  if (answer == 'I') return ScreenId::Search;
+  if (answer == 'I') return ScreenId::kSearch;
   console.ClearScreen();
-  return ScreenId::Quit;
+  return ScreenId::kQuit;
 }
 
 ScreenId QuitDialogue(Program& program) {
-  Console& console = program.console;
-  const int text = program.colours.TextColour;
+  Console& console = program.Console;
+  const int text = program.Colours.TextColour;
   console.SetTextColour(text);
   DrawBox(console, boxes::kQuitDialogue);
   WriteAt(console, 28, 12, text, "Valóban ki akar lépni ?..."_cwi);
   WriteAt(console, 28, 13, text, "          (I/N)  "_cwi);
   const char answer = ReadAnswer(console);
   CurtainTransition(program);
-  if (answer == 'N') return ScreenId::Search;
+  if (answer == 'N') return ScreenId::kSearch;
   console.ClearScreen();
-  return ScreenId::Farewell;
+  return ScreenId::kFarewell;
 }
 
 }  // namespace szotar

@@ -21,8 +21,8 @@ void WriteFarewellTexts(Console& console, int colour) {
 }  // namespace
 
 ScreenId FarewellScreen(Program& program) {
-  Console& console = program.console;
-  const int text = program.colours.TextColour;
+  Console& console = program.Console;
+  const int text = program.Colours.TextColour;
   console.SetTextColour(text);
   DrawBox(console, boxes::kFarewell);
 
@@ -34,7 +34,7 @@ ScreenId FarewellScreen(Program& program) {
   const std::array<Pass, 4> passes{{{kWhite, 1000},
                                     {text, 400},
                                     {ToggleIntensity(text), 400},
-                                    {program.colours.BackgroundColour, 400}}};
+                                    {program.Colours.BackgroundColour, 400}}};
   for (const Pass& pass : passes) {
     WriteFarewellTexts(console, pass.colour);
     console.Delay(pass.wait_ms);
@@ -46,7 +46,7 @@ ScreenId FarewellScreen(Program& program) {
   console.SetBackground(0);
   console.SetTextColour(kLightGrey);
   console.ClearScreen();
-  return ScreenId::End;
+  return ScreenId::kEnd;
 }
 
 }  // namespace szotar

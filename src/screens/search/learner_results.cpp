@@ -49,7 +49,7 @@ ScanSummary SearchForScreens(Program& program, std::span<const LineMatcher> patt
   SearchSettings settings;
   settings.locate = true;
   settings.piece_size = kScanBlockSize;
-  const std::filesystem::path folders[] = {program.data_dir};
+  const std::filesystem::path folders[] = {program.DataDir};
   const ScanSummary summary = Search(folders, patterns, settings, sink);
   FinishScan(program, summary);
   return summary;
@@ -65,10 +65,10 @@ ScanControl List(Program& program, std::string_view line, LineMatch match) {
 
 }  // namespace
 
-bool UsesLearnerSearch(const Program& program) { return program.learner.Any() || program.rank; }
+bool UsesLearnerSearch(const Program& program) { return program.Learner.Any() || program.Rank; }
 
 void ListLearnerResults(Program& program) {
-  LearnerSearch search(program.Query, program.learner);
+  LearnerSearch search(program.Query, program.Learner);
   const RunSearch run = [&program](std::span<const LineMatcher> patterns,
                                    const PatternVisitor& visit, const LineDigest* digest) {
     return !SearchForScreens(program, patterns, visit, digest).stopped;
@@ -82,13 +82,13 @@ void ListLearnerResults(Program& program) {
   });
   // Ranked: one pass for each class, the query's own hits before the
   // stems', so that nothing of the dictionary is held.
-  const int classes = program.rank ? (stems ? 2 : 1) * kHitClasses : 1;
+  const int classes = program.Rank ? (stems ? 2 : 1) * kHitClasses : 1;
   bool stopped = false, read_any_line = false;
   for (int wanted = 0; wanted < classes && !stopped; ++wanted) {
     const ScanSummary summary =
         SearchForScreens(program, matchers, [&](std::string_view line, int pattern, LineMatch m) {
           if (!search.Keeps(pattern, line)) return ScanControl::kContinue;
-          if (program.rank) {
+          if (program.Rank) {
             const auto p = static_cast<std::size_t>(pattern);
             const int group = patterns[p].kind == PatternKind::kLiteral ? 0 : 1;
             if (group * kHitClasses + static_cast<int>(ClassifyHit(line, matchers[p])) != wanted)
@@ -100,10 +100,10 @@ void ListLearnerResults(Program& program) {
     read_any_line = read_any_line || summary.read_any_line;
   }
 
-  if (program.MatchCount == 0 && program.learner.fuzzy) {
+  if (program.MatchCount == 0 && program.Learner.fuzzy) {
     const std::vector<std::string> nearest = search.FindNearest(run);
     if (!nearest.empty()) {
-      WriteAt(program.console, kNoteColumn, kNoteRow, kLightGrey,
+      WriteAt(program.Console, kNoteColumn, kNoteRow, kLightGrey,
               " A LEGKÖZELEBBI SZAVAK BEJEGYZÉSEI ..."_cwi);
       const std::vector<LineMatcher> near = search.NearestMatchers(nearest);
       for (std::size_t word = 0; word < nearest.size() && !stopped; ++word) {

@@ -21,20 +21,32 @@ namespace {
 
 constexpr std::uint8_t kEscape = 27;
 
-// The counter box: the page number and the total, inside its frame.
-constexpr int kCounterColumn = 62, kPageNumberRow = 2, kTotalRow = 4;
-// The first hit of a page goes into row 10, under the list band's top.
-constexpr int kFirstHitRow = 10;
-// The message row of the query box: the waiting text and the page-break
-// prompt; erased between its frame's edges before the prompt.
-constexpr int kMessageRow = 3;
-constexpr int kMessageEraseLeft = 5, kMessageEraseRight = 51;
+// The counter box: the page number above its rule, the total below it, one
+// blank in from the frame.
+constexpr int kCounterColumn = boxes::kCounterBox.left + 2;
+constexpr int kPageNumberRow = boxes::kCounterBox.rule_row - 1;
+constexpr int kTotalRow = boxes::kCounterBox.rule_row + 1;
+// The query line and its underline, below the query box's shadow.
+constexpr int kQueryLineRow = boxes::kQueryBox.bottom + 2;
+constexpr std::string_view kQueryLabel = " A keresendő szöveg : "_cwi;
+// The hits of a page fill the rows under the list band's top edge.
+constexpr int kFirstHitRow = boxes::kListBand.top + 1;
+constexpr int kLastHitRow = kFirstHitRow + kPageRows - 1;
+// The query box's middle row: the waiting text, and the page-break prompt
+// once the waiting text is erased.
+constexpr int kMessageRow = (boxes::kQueryBox.top + boxes::kQueryBox.bottom) / 2;
+constexpr std::string_view kWaitingText = " EGY KIS TÜRELMET KÉREK, KERESEM AZ ADATOKAT..."_cwi;
+constexpr int kWaitingColumn = boxes::kQueryBox.left + 4;
+constexpr int kPromptColumn = boxes::kQueryBox.left + 2;
 constexpr int kHitDelayMs = 50;
-// A listed line starts in column 3; what would pass column 79 is cut, so a
-// hit never takes more than its one row.
-constexpr int kLineColumn = 3;
-constexpr int kLastLineColumn = 79;
+// A listed line starts one blank in from the list's left edge; what would
+// pass its right edge's column is cut, so a hit never takes more than its
+// one row, and that column of a cut line shows that more follows.
+constexpr int kLineColumn = boxes::kListBand.left + 2;
+constexpr int kLastLineColumn = boxes::kListBand.right;
 constexpr std::size_t kLineWidth = kLastLineColumn - kLineColumn + 1;
+
+bool IsCut(std::string_view line) { return line.size() > kLineWidth; }
 
 bool IsCountOnly(const Program& program) { return program.Query == " "; }
 
@@ -46,7 +58,7 @@ std::int64_t PageNumber(std::int64_t matches) {
 }  // namespace
 
 void WriteCounters(Program& program) {
-  Console& console = program.console;
+  Console& console = program.Console;
   console.SetTextColour(kLightGrey);
   if (!IsCountOnly(program)) {
     console.MoveCursor(kCounterColumn, kPageNumberRow);
@@ -60,23 +72,23 @@ void WriteCounters(Program& program) {
 }
 
 void DrawResultScreen(Program& program) {
-  Console& console = program.console;
-  const int text = program.colours.TextColour;
-  console.SetBackground(program.colours.BackgroundColour);
+  Console& console = program.Console;
+  const int text = program.Colours.TextColour;
+  console.SetBackground(program.Colours.BackgroundColour);
   console.SetTextColour(text);
   DrawBox(console, boxes::kListBand);
   DrawBox(console, boxes::kQueryBox);
 
-  // " A keresendő szöveg :", a blank, the query and a blank, centred.
-  const int length = static_cast<int>(program.Query.size()) + 23;
+  // The label, the query and a blank, centred, and underlined with tildes.
+  const auto length = static_cast<int>(kQueryLabel.size() + program.Query.size() + 1);
   const int column = CentredColumn(length);
-  WriteAt(console, column, 7, text, " A keresendő szöveg : "_cwi);
+  WriteAt(console, column, kQueryLineRow, text, kQueryLabel);
   console.SetTextColour(kWhite);
   console.WriteText(program.Query);
-  WriteAt(console, column, 8, text, std::string(static_cast<std::size_t>(length), '~'));
+  WriteAt(console, column, kQueryLineRow + 1, text,
+          std::string(static_cast<std::size_t>(length), '~'));
 
-  WriteAt(console, 5, kMessageRow, kLightGrey,
-          " EGY KIS TÜRELMET KÉREK, KERESEM AZ ADATOKAT..."_cwi);
+  WriteAt(console, kWaitingColumn, kMessageRow, kLightGrey, kWaitingText);
   console.SetTextColour(text);
   DrawBox(console, boxes::kCounterBox);
   WriteCounters(program);
@@ -84,45 +96,52 @@ void DrawResultScreen(Program& program) {
 
 // The line as it goes on screen: at most 77 characters, and the codes that
 // the console does not draw (bell, backspace, line feed) shown as blanks, so
-// every character keeps its column and the hit keeps its row.
+// every character keeps its column and the hit keeps its row. A longer line
+// ends in », the character set having no ellipsis.
 std::string ShownLine(std::string_view line) {
   std::string shown(line.substr(0, kLineWidth));
   for (char& c : shown)
     if (c == 7 || c == 8 || c == 10) c = ' ';
+  if (IsCut(line)) shown.back() = static_cast<char>(glyph::kGuillemetRight);
   return shown;
 }
 
 // The list box grows by one row under the new hit, which is written into it.
 void ListHit(Program& program, std::string_view line, const HitLocation& hit) {
-  Console& console = program.console;
-  console.SetTextColour(program.colours.TextColour);
+  Console& console = program.Console;
+  console.SetTextColour(program.Colours.TextColour);
   ++program.PageRow;
   const int row = kFirstHitRow + program.PageRow - 1;
+  constexpr Box kList = boxes::kListBand;
   console.MoveCursor(1, row);
   console.DeleteLine();
-  DrawCell(console, 1, row, glyph::kVertical);
-  DrawCell(console, 79, row, glyph::kVertical);
-  DrawCell(console, 1, row + 1, glyph::kBottomLeft);
-  DrawCell(console, 79, row + 1, glyph::kBottomRight);
-  for (int c = 2; c <= 78; ++c) DrawCell(console, c, row + 1, glyph::kHorizontal);
+  DrawCell(console, kList.left, row, glyph::kVertical);
+  DrawCell(console, kList.right, row, glyph::kVertical);
+  DrawCell(console, kList.left, row + 1, glyph::kBottomLeft);
+  DrawCell(console, kList.right, row + 1, glyph::kBottomRight);
+  for (int c = kList.left + 1; c < kList.right; ++c)
+    DrawCell(console, c, row + 1, glyph::kHorizontal);
 
   console.MoveCursor(kLineColumn, row);
   console.WriteText(ShownLine(line));
   console.NewLine();
   console.Delay(kHitDelayMs);
 
+  // The highlight stays on what is shown, the mark of a cut line aside.
   const int column = hit.position + kLineColumn - 1;
-  if (column > kLastLineColumn) return;
-  const auto room = static_cast<std::size_t>(kLastLineColumn - column + 1);
+  const int last = IsCut(line) ? kLastLineColumn - 1 : kLastLineColumn;
+  if (column > last) return;
+  const auto room = static_cast<std::size_t>(last - column + 1);
   WriteAt(console, column, row, kWhite, hit.text.substr(0, room));
 }
 
 // After a full page: Esc (also as the second code of an extended key) ends
 // the search; any other key scrolls the page away for the next one.
 ScanControl PageBreak(Program& program) {
-  Console& console = program.console;
-  EraseCells(program, kMessageEraseLeft, kMessageRow, kMessageEraseRight, kMessageRow);
-  WriteAt(console, 3, kMessageRow, kLightGrey,
+  Console& console = program.Console;
+  const int waiting_end = kWaitingColumn + static_cast<int>(kWaitingText.size()) - 1;
+  EraseCells(program, kWaitingColumn, kMessageRow, waiting_end, kMessageRow);
+  WriteAt(console, kPromptColumn, kMessageRow, kLightGrey,
           " KÉREM, ÜSSÖN LE EGY KARAKTERT A FOLYTATÁSHOZ !..."_cwi);
   std::uint8_t key = console.ReadKey();
   if (key == 0) key = console.ReadKey();
@@ -130,24 +149,26 @@ ScanControl PageBreak(Program& program) {
 
   console.SetTextColour(kLightGrey);
   ScrollOut(console, kPageRows);
-  console.SetTextColour(program.colours.TextColour);
+  console.SetTextColour(program.Colours.TextColour);
   DrawBox(console, boxes::kListBand);
   program.PageRow = 0;
-  EraseCells(program, 1, 10, 80, 24);
-  WriteAt(console, 3, kMessageRow, kLightGrey,
+  EraseCells(program, 1, kFirstHitRow, kColumns, kLastHitRow);
+  // The waiting text back in its place, over the prompt, which is longer.
+  WriteAt(console, kPromptColumn, kMessageRow, kLightGrey,
           "   EGY KIS TÜRELMET KÉREK, KERESEM AZ ADATOKAT...  "_cwi);
   console.MoveCursor(1, 1);
   return ScanControl::kContinue;
 }
 
 void ShowNotFound(Program& program, bool read_any_line) {
-  Console& console = program.console;
+  Console& console = program.Console;
   // The colour the scan leaves in force: the text colour, set for every
   // line read, or light grey when there was no line at all.
-  console.SetTextColour(read_any_line ? program.colours.TextColour : kLightGrey);
+  console.SetTextColour(read_any_line ? program.Colours.TextColour : kLightGrey);
   DrawBox(console, boxes::kNotFound);
   console.SetTextColour(kLightGrey);
-  console.MoveCursor(22, 13);
+  console.MoveCursor(boxes::kNotFound.left + 2,
+                     (boxes::kNotFound.top + boxes::kNotFound.bottom) / 2);
   console.WriteChar(7);
   console.WriteText("  NEM TALÁLTAM ILYEN KIFEJEZÉST ..."_cwi);
 }
@@ -156,8 +177,8 @@ void ShowNotFound(Program& program, bool read_any_line) {
 // hit that colour stands in force, for the report as for what follows.
 void FinishScan(Program& program, const ScanSummary& summary) {
   if (summary.read_any_line && !summary.last_line_was_hit)
-    program.console.SetTextColour(program.colours.TextColour);
-  if (summary.failure) ReportFileError(program.console, *summary.failure);
+    program.Console.SetTextColour(program.Colours.TextColour);
+  if (summary.failure) ReportFileError(program.Console, *summary.failure);
 }
 
 namespace {
@@ -166,7 +187,7 @@ namespace {
 // one file open at a time, a piece of kScanBlockSize at a time.
 ScanSummary SearchQuery(const Program& program, bool count_only, SearchSink& sink) {
   const LineMatcher pattern(program.Query, MatchOptions{});
-  const std::filesystem::path folders[] = {program.data_dir};
+  const std::filesystem::path folders[] = {program.DataDir};
   SearchSettings settings;
   settings.count_only = count_only;
   settings.piece_size = kScanBlockSize;
@@ -219,7 +240,7 @@ ScreenId ResultScreen(Program& program) {
   DrawResultScreen(program);
   if (UsesLearnerSearch(program) && !IsCountOnly(program)) {
     ListLearnerResults(program);
-    return ScreenId::Continue;
+    return ScreenId::kContinue;
   }
   const std::string capitalised = CapitaliseFirst(program.Query);
   ScanSummary summary;
@@ -236,7 +257,7 @@ ScreenId ResultScreen(Program& program) {
     });
   }
   if (program.MatchCount == 0) ShowNotFound(program, summary.read_any_line);
-  return ScreenId::Continue;
+  return ScreenId::kContinue;
 }
 
 }  // namespace szotar

@@ -37,14 +37,14 @@ constexpr TextPiece kTips[] = {
 };
 
 void DrawSearchScreen(Program& program) {
-  Console& console = program.console;
-  const int text = program.colours.TextColour;
+  Console& console = program.Console;
+  const int text = program.Colours.TextColour;
   ClearInUserColours(program);
   // Row 25 stays black whatever the user's background.
   console.SetBackground(0);
   console.MoveCursor(1, 24);
   console.DeleteLine();
-  console.SetBackground(program.colours.BackgroundColour);
+  console.SetBackground(program.Colours.BackgroundColour);
 
   DrawBox(console, boxes::kSearchTips);
   DrawPieces(console, kTips, text);
@@ -61,16 +61,16 @@ void DrawSearchScreen(Program& program) {
 }
 
 std::string ReadQuery(Program& program) {
-  program.console.SetTextColour(kLightGrey);
+  program.Console.SetTextColour(kLightGrey);
   RestoreCursor(program);
-  return program.console.ReadLine();
+  return program.Console.ReadLine();
 }
 
 // The tips box scrolls away, a beep, the box and its texts, one key, and the
 // curtain: the user then types again on a fresh screen.
 void ShowOverLongWarning(Program& program) {
-  Console& console = program.console;
-  const int text = program.colours.TextColour;
+  Console& console = program.Console;
+  const int text = program.Colours.TextColour;
   console.SetTextColour(kLightGrey);
   ScrollOut(console, 15);
   console.WriteChar(7);
@@ -98,18 +98,18 @@ ScreenId SearchScreen(Program& program) {
   DrawSearchScreen(program);
   program.Query = ReadQuery(program);
 
-  if (program.Query.empty()) return ScreenId::Colour;
+  if (program.Query.empty()) return ScreenId::kColour;
   if (program.Query.size() > kLongestQuery) {
     ShowOverLongWarning(program);
-    return ScreenId::Search;
+    return ScreenId::kSearch;
   }
   if (program.Query == "HELP") {
     CurtainTransition(program);
-    return ScreenId::Help;
+    return ScreenId::kHelp;
   }
   HideCursor(program);
   CurtainTransition(program);
-  return ScreenId::Result;
+  return ScreenId::kResult;
 }
 
 }  // namespace szotar

@@ -136,7 +136,7 @@ TEST(HelpPager, EndClosesTheCurtainAndDrainsTheKeysTypedDuringIt) {
     run.device.Press(2300, scan::kPgUp);
     run.device.Type(2500, "I");
     run.device.Type(9000, "n");  // after the curtain: not drained
-    EXPECT_EQ(HelpScreen(run.program), ScreenId::Continue);
+    EXPECT_EQ(HelpScreen(run.program), ScreenId::kContinue);
 
     EXPECT_EQ(run.device.Delays(), std::vector<int>(11, 50));
     EXPECT_FALSE(run.console.KeyPressed());
@@ -161,7 +161,7 @@ TEST(HelpPager, OnlyTheEntryHidesTheCursorSoItsShapeFromBeforeTheHelpIsKept) {
   run.device.Press(1000, scan::kPgUp);
   run.device.Press(2000, scan::kPgDn);
   run.device.Press(3000, scan::kEnd);
-  EXPECT_EQ(HelpScreen(run.program), ScreenId::Continue);
+  EXPECT_EQ(HelpScreen(run.program), ScreenId::kContinue);
 
   ASSERT_FALSE(shapes.empty());
   for (const auto shape : shapes) EXPECT_EQ(shape, kHiddenCursor);

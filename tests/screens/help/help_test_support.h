@@ -16,7 +16,7 @@ struct HelpRun {
   Program program{console, "/nonexistent/szotar/nemet"};
 
   explicit HelpRun(ColourSettings colours = {14, 1}) {
-    program.colours = colours;
+    program.Colours = colours;
     console.SetBreakCheck(false);
     console.SetBackground(colours.BackgroundColour);
     console.SetTextColour(colours.TextColour);

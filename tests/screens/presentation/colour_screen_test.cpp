@@ -35,7 +35,7 @@ class ColourScreenTest : public ::testing::Test {
     device.on_present = [&](const ScreenView& view, std::int64_t) {
       if (view.cursor_row == 25 && view.cursor_column == 80) shown = view.grid;
     };
-    EXPECT_EQ(ColourScreen(program), ScreenId::Search);
+    EXPECT_EQ(ColourScreen(program), ScreenId::kSearch);
     return shown;
   }
 
@@ -43,7 +43,7 @@ class ColourScreenTest : public ::testing::Test {
 };
 
 TEST_F(ColourScreenTest, EveryTextStandsInItsPlaceAndColour) {
-  program.colours = {14, 1};
+  program.Colours = {14, 1};
   device.Type(0, "x");
   const Grid grid = ShownBeforeLastKey();
   const auto text_at = [&](int column, int row, int length) {
@@ -107,20 +107,20 @@ TEST_F(ColourScreenTest, FunctionKeysStepTheColoursAndWrapAround) {
     HeadlessDevice keys;
     Console screen{keys};
     Program p{screen, dir.path()};
-    p.colours = c.start;
+    p.Colours = c.start;
     for (int i = 0; i < c.f1; ++i) keys.Press(0, scan::kF1);
     for (int i = 0; i < c.f2; ++i) keys.Press(0, scan::kF2);
     keys.Type(0, "x");
     ColourScreen(p);
-    EXPECT_EQ(p.colours.TextColour, c.end.TextColour) << c.start.TextColour;
-    EXPECT_EQ(p.colours.BackgroundColour, c.end.BackgroundColour) << c.start.BackgroundColour;
+    EXPECT_EQ(p.Colours.TextColour, c.end.TextColour) << c.start.TextColour;
+    EXPECT_EQ(p.Colours.BackgroundColour, c.end.BackgroundColour) << c.start.BackgroundColour;
     EXPECT_EQ(dir.Read("szin.txt"),
               std::to_string(c.end.TextColour) + "\r" + std::to_string(c.end.BackgroundColour));
   }
 }
 
 TEST_F(ColourScreenTest, TheScreenIsRedrawnInTheNewColoursAfterEachKey) {
-  program.colours = {10, 0};
+  program.Colours = {10, 0};
   device.Press(10, scan::kF1);
   device.Press(20, scan::kF2);
   device.Type(30, "x");
@@ -136,17 +136,17 @@ TEST_F(ColourScreenTest, AnotherExtendedKeyLeavesAndItsScanCodeIsConsumed) {
     Console screen{keys};
     Program p{screen, dir.path()};
     keys.Press(0, key);
-    EXPECT_EQ(ColourScreen(p), ScreenId::Search);
+    EXPECT_EQ(ColourScreen(p), ScreenId::kSearch);
     EXPECT_FALSE(screen.KeyPressed()) << int{key};
   }
   // The character ';' (59, F1's scan code) is an ordinary key: it leaves.
   device.Type(0, ";");
-  EXPECT_EQ(ColourScreen(program), ScreenId::Search);
-  EXPECT_EQ(program.colours.TextColour, 10);
+  EXPECT_EQ(ColourScreen(program), ScreenId::kSearch);
+  EXPECT_EQ(program.Colours.TextColour, 10);
 }
 
 TEST_F(ColourScreenTest, SavesExactlyOneFileWithThePairAndLeavesThroughTheCurtain) {
-  program.colours = {7, 0};
+  program.Colours = {7, 0};
   program.SavedCursorShape = 0x0607;
   console.SetCursorShape(0x0607);
   device.Press(0, scan::kF1);
@@ -179,7 +179,7 @@ TEST_F(ColourScreenTest, KilledWhileShownLeavesThePreviousFileIntact) {
     HeadlessDevice keys;
     Console screen{keys};
     Program p{screen, dir.path()};
-    p.colours = {14, 1};
+    p.Colours = {14, 1};
     keys.Press(10, scan::kF1);
     keys.Press(20, scan::kF2);
     int shown = 0;
@@ -201,7 +201,7 @@ TEST_F(ColourScreenTest, KilledWhileShownLeavesThePreviousFileIntact) {
 
 TEST_F(ColourScreenTest, AFileRemovedDuringTheRunIsWrittenAnew) {
   std::filesystem::remove(dir.path() / "szin.txt");
-  program.colours = {3, 4};
+  program.Colours = {3, 4};
   device.Type(0, "x");
   ColourScreen(program);
   EXPECT_EQ(dir.Read("szin.txt"), "3\r4");
@@ -220,7 +220,7 @@ int ExpectReportedFailure(Program& program, Console& console) {
 
 TEST_F(ColourScreenTest, AFailedWriteIsReportedAndLeavesTheOldFile) {
   dir.Write("szin.txt", "11\r2");
-  program.colours = {5, 5};
+  program.Colours = {5, 5};
   console.MoveCursor(1, 3);
   // No room for a single byte: the write fails like on a full disk.
   ::signal(SIGXFSZ, SIG_IGN);

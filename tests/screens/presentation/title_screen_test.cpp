@@ -52,8 +52,8 @@ class TitleScreenTest : public ::testing::TestWithParam<std::pair<int, int>> {
   std::map<std::int64_t, Snapshot> frames;  // by virtual time
 
   void SetUp() override {
-    program.colours.TextColour = static_cast<std::uint16_t>(GetParam().first);
-    program.colours.BackgroundColour = static_cast<std::uint16_t>(GetParam().second);
+    program.Colours.TextColour = static_cast<std::uint16_t>(GetParam().first);
+    program.Colours.BackgroundColour = static_cast<std::uint16_t>(GetParam().second);
     device.on_present = [this](const ScreenView& view, std::int64_t now) {
       frames[now] = Snapshot{view.grid, view.cursor_shape};
     };
@@ -96,8 +96,8 @@ TEST(TitlePieces, FiftyTwoPiecesOfTwoCharactersInRowOrder) {
 }
 
 TEST_P(TitleScreenTest, SweepsFadeTheTitleInAndOutStepByStep) {
-  const int text = program.colours.TextColour;
-  const int background = program.colours.BackgroundColour;
+  const int text = program.Colours.TextColour;
+  const int background = program.Colours.BackgroundColour;
   device.Type(5000, "x");  // the wait ends at 5 s
   TitleScreen(program);
 
@@ -136,7 +136,7 @@ class TitleScreenFixture : public ::testing::Test {
 };
 
 TEST_F(TitleScreenFixture, WaitingShowsTheWholeTitleInWhiteInsideTheFrame) {
-  program.colours = {10, 1};
+  program.Colours = {10, 1};
   device.Type(4000, "x");
   TitleScreen(program);
   const Grid& waiting = frames.at(3800);  // presented while waiting for the key
@@ -229,7 +229,7 @@ TEST_F(TitleScreenFixture, CtrlBreakBeforeTheTitleEndsTheProgramWith255) {
 }
 
 TEST_F(TitleScreenFixture, LeavesTheCursorHiddenBreakCheckOffAndTheScreenBlank) {
-  program.colours = {14, 2};
+  program.Colours = {14, 2};
   device.Type(0, "x");
   device.Break(500);  // during the fade-in: the check is already off
   TitleScreen(program);

@@ -26,7 +26,7 @@ Picture LetterScreen(int background) {
   return p;
 }
 void ShowLetters(Harness& h) {
-  h.console.SetBackground(h.program.colours.BackgroundColour);
+  h.console.SetBackground(h.program.Colours.BackgroundColour);
   h.console.SetTextColour(3);
   for (int row = 1; row <= 24; ++row) {
     h.console.MoveCursor(1, row);
@@ -101,7 +101,7 @@ TEST(ContinueDialogue, AnswersLeadOnAfterTheCollapse) {
     ShowLetters(h);
     TypeAnswer(h, c);
     const ScreenId next = ContinueDialogue(h.program);
-    EXPECT_EQ(next, c.answer == 'I' ? ScreenId::Search : ScreenId::Quit) << c.name;
+    EXPECT_EQ(next, c.answer == 'I' ? ScreenId::kSearch : ScreenId::kQuit) << c.name;
     EXPECT_EQ(h.device.Now(), kAnswerAt + 11 * 50) << c.name;
     if (c.answer == 'N') {
       EXPECT_TRUE(SamePicture(h.console.grid(), Picture(10, 1))) << c.name;
@@ -119,7 +119,7 @@ TEST(ContinueDialogue, KeysTypedDuringTheWaitAreKeptAndAnswer) {
   Harness h;
   ShowLetters(h);
   h.device.Type(700, "n");
-  EXPECT_EQ(ContinueDialogue(h.program), ScreenId::Quit);
+  EXPECT_EQ(ContinueDialogue(h.program), ScreenId::kQuit);
   EXPECT_EQ(h.device.Delays(), Times({{1, 1500}, {11, 50}}));
   EXPECT_EQ(h.device.Now(), 1500 + 11 * 50);
   // The question was on screen when the collapse began (one row down by then).
@@ -129,7 +129,7 @@ TEST(ContinueDialogue, KeysTypedDuringTheWaitAreKeptAndAnswer) {
 TEST(ContinueDialogue, DoesNotDiscardKeysTypedAfterTheAnswer) {
   Harness h;
   h.device.Type(kAnswerAt, "ix");
-  EXPECT_EQ(ContinueDialogue(h.program), ScreenId::Search);
+  EXPECT_EQ(ContinueDialogue(h.program), ScreenId::kSearch);
   EXPECT_TRUE(h.console.KeyPressed());
   EXPECT_EQ(h.console.ReadKey(), 'x');
 }
@@ -152,7 +152,7 @@ TEST(QuitDialogue, AnswersLeadOnThroughTheCurtain) {
     TypeAnswer(h, c);
     h.device.Type(kAnswerAt + 100, "zz");  // during the curtain: drained
     const ScreenId next = QuitDialogue(h.program);
-    EXPECT_EQ(next, c.answer == 'N' ? ScreenId::Search : ScreenId::Farewell) << c.name;
+    EXPECT_EQ(next, c.answer == 'N' ? ScreenId::kSearch : ScreenId::kFarewell) << c.name;
     EXPECT_EQ(h.device.Delays(), Times({{11, 50}})) << c.name;
     EXPECT_EQ(h.device.Now(), kAnswerAt + 11 * 50) << c.name;
     EXPECT_TRUE(SamePicture(h.console.grid(), Picture(14, 1))) << c.name;

@@ -28,7 +28,7 @@ TEST(FarewellScreen, ShowsTheTextsInFourColoursWithTheirWaits) {
   for (const auto& c : cases) {
     Harness h({static_cast<std::uint16_t>(c.text), static_cast<std::uint16_t>(c.background)});
     h.ClearInUserColours();
-    EXPECT_EQ(FarewellScreen(h.program), ScreenId::End);
+    EXPECT_EQ(FarewellScreen(h.program), ScreenId::kEnd);
     const std::int64_t pass_at[4] = {0, 1000, 1400, 1800};
     for (int pass = 0; pass < 4; ++pass)
       EXPECT_TRUE(SamePicture(h.ShownAt(pass_at[pass]).grid,

@@ -40,9 +40,9 @@ TEST(LearnerResults, IgnoringCaseListsAsUsualWithTheMatchedTextWhite) {
   Harness h({14, 1});
   h.dictionary.Write("h01.txt", {"HAUS              ház (felirat)", "Haus (s)          ház",
                                  "Rathaus (s)       városháza"});
-  h.program.learner.match.ignore_case = true;
+  h.program.Learner.match.ignore_case = true;
   Enter(h, "haus");
-  EXPECT_EQ(ResultScreen(h.program), ScreenId::Continue);
+  EXPECT_EQ(ResultScreen(h.program), ScreenId::kContinue);
   Picture expected = ResultPicture(14, 1, "haus", 1, 3);
   ListRows(expected, 14,
            {{"HAUS              ház (felirat)", 1, "HAUS"},
@@ -58,8 +58,8 @@ TEST(LearnerResults, RanksTheQuerysOwnHitsBeforeItsStems) {
   Harness h;
   h.dictionary.Write("h01.txt", {"Hausarbeit (e)    házimunka", "Haus (s)          ház",
                                  "Häuserblock (r)   háztömb", "nach Hause         haza"});
-  h.program.learner.stems = &Installed();
-  h.program.rank = true;
+  h.program.Learner.stems = &Installed();
+  h.program.Rank = true;
   Enter(h, "Häuser");
   ResultScreen(h.program);
   // Häuserblock holds the query; Haus is its stem (a whole word, so not
@@ -74,7 +74,7 @@ TEST(LearnerResults, BringsTheLinesOfTheFormAnLdLinePointsTo) {
   Harness h;
   h.dictionary.Write("e01.txt", {"entging           ld. entgehen"});
   h.dictionary.Write("g01.txt", {"gehen             megy", "ging              ld. gehen"});
-  h.program.learner.stems = &Installed();
+  h.program.Learner.stems = &Installed();
   Enter(h, "ging");
   ResultScreen(h.program);
   Picture expected = ResultPicture(10, 0, "ging", 1, 3);
@@ -89,9 +89,9 @@ TEST(LearnerResults, ListsTheNearestWordsUnderANoteTheQuestionLeaves) {
   Harness h({10, 1});
   h.dictionary.Write("h01.txt", {"Hase (r)          nyúl", "Haus (s)          ház",
                                  "Hausarbeit (e)    házimunka"});
-  h.program.learner.fuzzy = true;
+  h.program.Learner.fuzzy = true;
   Enter(h, "Hasu");
-  EXPECT_EQ(ResultScreen(h.program), ScreenId::Continue);
+  EXPECT_EQ(ResultScreen(h.program), ScreenId::kContinue);
   Picture expected = ResultPicture(10, 1, "Hasu", 1, 2);
   expected.Text(5, 4, 7, " A LEGKÖZELEBBI SZAVAK BEJEGYZÉSEI ...");
   // Haus by its swapped pair before Hase; no not-found box, no bell.
@@ -112,7 +112,7 @@ TEST(LearnerResults, ListsTheNearestWordsUnderANoteTheQuestionLeaves) {
 TEST(LearnerResults, WithNothingNearShowsTheNotFoundBox) {
   Harness h;
   h.dictionary.Write("h01.txt", {"Haus (s)          ház"});
-  h.program.learner.fuzzy = true;
+  h.program.Learner.fuzzy = true;
   Enter(h, "Zebra");
   ResultScreen(h.program);
   Picture expected = ResultPicture(10, 0, "Zebra", 1, 0);
@@ -126,7 +126,7 @@ TEST(LearnerResults, AFullPageBreaksAsUsual) {
   std::vector<std::string> lines;
   for (int i = 1; i <= 16; ++i) lines.push_back("Geben " + std::to_string(i) + "          ad");
   h.dictionary.Write("g01.txt", lines);
-  h.program.learner.match.ignore_case = true;
+  h.program.Learner.match.ignore_case = true;
   h.device.Type(100'000, "\x1b");
   Enter(h, "geben");
   ResultScreen(h.program);

@@ -32,9 +32,9 @@ TEST(LookupFlow, TwoPagesThenNoAndYesEndWithTheFarewell) {
   h.device.Type(10'000, " ");  // at the page break
   h.device.Type(20'000, "n");  // go on working? no
   h.device.Type(30'000, "i");  // really quit? yes
-  EXPECT_EQ(h.RunFrom(ScreenId::Search),
-            (Screens{ScreenId::Search, ScreenId::Result, ScreenId::Continue, ScreenId::Quit,
-                     ScreenId::Farewell}));
+  EXPECT_EQ(h.RunFrom(ScreenId::kSearch),
+            (Screens{ScreenId::kSearch, ScreenId::kResult, ScreenId::kContinue, ScreenId::kQuit,
+                     ScreenId::kFarewell}));
   EXPECT_EQ(h.program.MatchCount, 20);
   // Curtain, 15 hits, page break, 5 hits, the wait, two curtains, farewell.
   EXPECT_EQ(h.device.Delays(), Times({{11, 50},
@@ -60,9 +60,9 @@ TEST(LookupFlow, SecondPageHoldsTheLastFiveHitsUnderTheQuestion) {
   h.device.Type(10'000, " ");
   h.device.Type(20'000, "i");
   h.TypeLine(40'000, "");  // the next search screen: an empty line
-  EXPECT_EQ(h.RunFrom(ScreenId::Search),
-            (Screens{ScreenId::Search, ScreenId::Result, ScreenId::Continue, ScreenId::Search,
-                     ScreenId::Colour}));
+  EXPECT_EQ(h.RunFrom(ScreenId::kSearch),
+            (Screens{ScreenId::kSearch, ScreenId::kResult, ScreenId::kContinue, ScreenId::kSearch,
+                     ScreenId::kColour}));
   const auto& asking = h.ShownAt(19'999).grid;
   EXPECT_EQ(test_support::GridText(asking, 5, 3, 24), "DOLGOZUNK MÉG (I/N) ?...");
   EXPECT_EQ(test_support::GridText(asking, 62, 2, 8), "2. oldal");
@@ -81,9 +81,9 @@ TEST(LookupFlow, QuitDeclinedAfterANotFoundSearchLeadsBackToTheSearchScreen) {
   h.TypeLine(1000, "xyz");
   h.device.Type(10'000, "N");
   h.device.Type(20'000, "N");
-  EXPECT_EQ(h.RunFrom(ScreenId::Search),
-            (Screens{ScreenId::Search, ScreenId::Result, ScreenId::Continue, ScreenId::Quit,
-                     ScreenId::Search}));
+  EXPECT_EQ(h.RunFrom(ScreenId::kSearch),
+            (Screens{ScreenId::kSearch, ScreenId::kResult, ScreenId::kContinue, ScreenId::kQuit,
+                     ScreenId::kSearch}));
   EXPECT_EQ(h.device.Bells().size(), 1u);
   EXPECT_EQ(test_support::GridText(h.ShownAt(30'000).grid, 7, 7, 5), "Kérem");
 }
@@ -94,9 +94,9 @@ TEST(LookupFlow, TypingDuringTheSearchCurtainIsDiscarded) {
   h.TypeLine(1000, "geben");
   h.device.Type(1200, "i");  // during the curtain into the result screen
   h.device.Type(20'000, "n");
-  const Screens entered = h.RunFrom(ScreenId::Search);
+  const Screens entered = h.RunFrom(ScreenId::kSearch);
   // The stray i was drained; the n answers and leads to the quit question.
-  EXPECT_EQ(entered.back(), ScreenId::Quit);
+  EXPECT_EQ(entered.back(), ScreenId::kQuit);
 }
 
 // --no-animation: the same screens and keys, but no pause anywhere; the
@@ -110,9 +110,9 @@ TEST(LookupFlow, WithoutAnimationEveryScreenGoesOnAtOnceAndStillWaitsForKeys) {
   h.device.Type(3000, " ");  // at the page break
   h.device.Type(4000, "n");
   h.device.Type(5000, "i");
-  EXPECT_EQ(h.RunFrom(ScreenId::Title),
-            (Screens{ScreenId::Title, ScreenId::Search, ScreenId::Result, ScreenId::Continue,
-                     ScreenId::Quit, ScreenId::Farewell}));
+  EXPECT_EQ(h.RunFrom(ScreenId::kTitle),
+            (Screens{ScreenId::kTitle, ScreenId::kSearch, ScreenId::kResult, ScreenId::kContinue,
+                     ScreenId::kQuit, ScreenId::kFarewell}));
   EXPECT_EQ(h.device.Delays(), std::vector<int>{});
   EXPECT_EQ(h.device.Now(), 5000);
 

@@ -69,7 +69,7 @@ TEST(ScanForResults, AReportTakesTheColourOfTheLastLineRead) {
     HeadlessDevice device;
     Console console(device);
     Program program(console, fixture.dir());
-    program.colours = {14, 1};
+    program.Colours = {14, 1};
     program.Query = "geben";
     console.SetTextColour(3);
     console.MoveCursor(1, 20);

@@ -50,7 +50,7 @@ TEST(ResultScreen, QueryFoundNowhereShowsTheNotFoundBoxWithABeep) {
     h.dictionary.Write("a01.txt", {"abweichen            eltér & különbözik"});
     h.dictionary.Write("k02.txt", {"Kosten (Pl.)         költség"});
     Enter(h, "zebra");
-    EXPECT_EQ(ResultScreen(h.program), ScreenId::Continue);
+    EXPECT_EQ(ResultScreen(h.program), ScreenId::kContinue);
 
     Picture expected = ResultPicture(c.text, c.background, "zebra", 1, 0);
     test_support::NotFoundBox(expected, c.text);
@@ -100,7 +100,7 @@ TEST(ResultScreen, EachHitIsListedWaitsFiftyMsAndThenTurnsItsMatchWhite) {
   h.dictionary.Write("a01.txt", {"nehmen     vesz", "abgeben s.   átad", "sehen      lát"});
   h.dictionary.Write("g01.txt", {"geben      ad & megad"});
   Enter(h, "geben");
-  EXPECT_EQ(ResultScreen(h.program), ScreenId::Continue);
+  EXPECT_EQ(ResultScreen(h.program), ScreenId::kContinue);
 
   EXPECT_EQ(h.device.Delays(), Times({{2, 50}}));
   // At the first pause: one row, not yet highlighted, and the counters.
@@ -167,7 +167,7 @@ TEST_F(FullPage, FifteenHitsWaitForAKeyAndThenClearTheList) {
   h.dictionary.Write("z02.txt", GebenLines(11, 5));
   Enter(h, "geben");
   h.device.Type(kKeyAt, "x");
-  EXPECT_EQ(ResultScreen(h.program), ScreenId::Continue);
+  EXPECT_EQ(ResultScreen(h.program), ScreenId::kContinue);
 
   EXPECT_TRUE(SamePicture(h.ShownAt(kKeyAt - 1).grid, PageBreakPicture(1, 15)));
   EXPECT_EQ(h.ShownAt(kKeyAt - 1).at_ms, 15 * 50);  // the wait began after the 15th pause
@@ -214,7 +214,7 @@ TEST_F(FullPage, EscapeEndsTheSearchAndAnyOtherKeyGoesOn) {
       run.device.Press(kKeyAt, c.code);
     else
       run.device.TypeCode(kKeyAt, c.code);
-    EXPECT_EQ(ResultScreen(run.program), ScreenId::Continue) << c.name;
+    EXPECT_EQ(ResultScreen(run.program), ScreenId::kContinue) << c.name;
     EXPECT_EQ(run.program.MatchCount, c.ends ? 15 : 20) << c.name;
     if (c.ends) {
       EXPECT_TRUE(SamePicture(run.console.grid(), PageBreakPicture(1, 15))) << c.name;
@@ -234,7 +234,7 @@ TEST(ResultScreen, OneBlankOnlyCountsWithoutRowsPagesOrPauses) {
   h.dictionary.Write("q02.txt", {"Quelle (e)     forrás", "nix"});  // "nix" has no blank
   Enter(h, " ");
   // No key in the script: a wait for one would end the test.
-  EXPECT_EQ(ResultScreen(h.program), ScreenId::Continue);
+  EXPECT_EQ(ResultScreen(h.program), ScreenId::kContinue);
   EXPECT_TRUE(SamePicture(h.console.grid(), ResultPicture(10, 0, " ", 0, 41)));
   EXPECT_TRUE(h.device.Delays().empty());
   EXPECT_EQ(h.device.Now(), 0);
@@ -278,20 +278,31 @@ TEST(ResultScreen, TwoBlanksListEveryEntryPageByPage) {
   EXPECT_EQ(ColourOf(h.console, 9, 11, 2), 15);  // the two blanks after "Wort17"
 }
 
-TEST(ResultScreen, LinesLongerThanTheRowAreCutAtColumn79WithTheirHighlight) {
+// Columns 3 to 79 hold 77 characters. A longer line shows its first 76 and
+// then » in column 79, in the line's colour; the highlight stops before the
+// mark, and a match wholly beyond the edge is not highlighted.
+TEST(ResultScreen, ALineLongerThanTheRowEndsInAContinuationMark) {
   Harness h;
+  const std::string fits = std::string(72, 'f') + "geben";                           // 77
+  const std::string one_more = std::string(73, 'o') + "geben";                       // 78
   const std::string first = "geben" + std::string(95, 'x');                          // 100
   const std::string second = std::string(74, 'y') + "geben" + std::string(21, 'z');  // 100
   const std::string third = std::string(80, 'w') + "geben";                          // 85
-  h.dictionary.Write("g01.txt", {first, second, third});
+  const std::string edge = std::string(71, 'e') + "geben" + "qq";                    // 78
+  h.dictionary.Write("g01.txt", {fits, one_more, first, second, third, edge});
   Enter(h, "geben");
   ResultScreen(h.program);
-  Picture expected = ResultPicture(10, 0, "geben", 1, 3);
+  Picture expected = ResultPicture(10, 0, "geben", 1, 6);
   ListRows(expected, 10,
-           {{first.substr(0, 77), 1, "geben"},
-            {second.substr(0, 77), 75, "geb"},
-            {third.substr(0, 77), 0, ""}});
+           {{fits, 73, "geben"},
+            {one_more.substr(0, 76) + "»", 74, "geb"},
+            {first.substr(0, 76) + "»", 1, "geben"},
+            {second.substr(0, 76) + "»", 75, "ge"},
+            {third.substr(0, 76) + "»", 0, ""},
+            {edge.substr(0, 76) + "»", 72, "geben"}});
   EXPECT_TRUE(SamePicture(h.console.grid(), expected));
+  EXPECT_EQ(ColourOf(h.console, 79, 11, 1), 10);
+  EXPECT_EQ(ColourOf(h.console, 79, 13, 1), 10);
 }
 
 TEST(ResultScreen, FifteenLongLinesStillFillOnePage) {
@@ -301,7 +312,8 @@ TEST(ResultScreen, FifteenLongLinesStillFillOnePage) {
   h.device.TypeCode(kKeyAt, 27);
   ResultScreen(h.program);
   Picture expected = ResultPicture(10, 0, "geben", 1, 15);
-  ListRows(expected, 10, std::vector<Listed>(15, {"geben " + std::string(71, 'v'), 1, "geben"}));
+  ListRows(expected, 10,
+           std::vector<Listed>(15, {"geben " + std::string(70, 'v') + "»", 1, "geben"}));
   expected.Fill(5, 3, 51, 3, "█", 0)
       .Text(3, 3, 7, " KÉREM, ÜSSÖN LE EGY KARAKTERT A FOLYTATÁSHOZ !...");
   EXPECT_TRUE(SamePicture(h.console.grid(), expected));

@@ -104,11 +104,11 @@ TEST(SearchScreen, TellsTheTypedLinesApart) {
     bool curtain;
     bool cursor_hidden;
   } cases[] = {
-      {"", ScreenId::Colour, false, false},    {"HELP", ScreenId::Help, true, false},
-      {"help", ScreenId::Result, true, true},  {"Help", ScreenId::Result, true, true},
-      {" HELP", ScreenId::Result, true, true}, {"HELP ", ScreenId::Result, true, true},
-      {"geben", ScreenId::Result, true, true}, {" ", ScreenId::Result, true, true},
-      {"  ", ScreenId::Result, true, true},    {thirty, ScreenId::Result, true, true},
+      {"", ScreenId::kColour, false, false},    {"HELP", ScreenId::kHelp, true, false},
+      {"help", ScreenId::kResult, true, true},  {"Help", ScreenId::kResult, true, true},
+      {" HELP", ScreenId::kResult, true, true}, {"HELP ", ScreenId::kResult, true, true},
+      {"geben", ScreenId::kResult, true, true}, {" ", ScreenId::kResult, true, true},
+      {"  ", ScreenId::kResult, true, true},    {thirty, ScreenId::kResult, true, true},
   };
   for (const auto& c : cases) {
     Harness h;
@@ -165,7 +165,7 @@ class OverLongWarning : public ::testing::Test {
 TEST_F(OverLongWarning, ScrollsTheTipsAwayBeepsAndShowsTheBox) {
   h.TypeLine(kTypingAt, typed);
   h.device.Type(kKeyAt, "x");
-  EXPECT_EQ(SearchScreen(h.program), ScreenId::Search);
+  EXPECT_EQ(SearchScreen(h.program), ScreenId::kSearch);
 
   EXPECT_TRUE(SamePicture(h.ShownAt(kKeyAt - 1).grid, WarningPicture()));
   // 15 rows at 50 ms, the beep, then after the key the curtain.
@@ -198,11 +198,11 @@ TEST_F(OverLongWarning, AnExtendedKeyLeadsOnAndItsSecondCodeIsDrained) {
   h.TypeLine(kTypingAt, long_text);
   h.device.Press(kKeyAt, scan::kF1);
   h.device.Type(kKeyAt + 100, "zz");  // during the curtain: discarded too
-  EXPECT_EQ(SearchScreen(h.program), ScreenId::Search);
+  EXPECT_EQ(SearchScreen(h.program), ScreenId::kSearch);
 
   constexpr std::int64_t kSecondTypingAt = 2 * kKeyAt;
   h.TypeLine(kSecondTypingAt, "geben");
-  EXPECT_EQ(SearchScreen(h.program), ScreenId::Result);
+  EXPECT_EQ(SearchScreen(h.program), ScreenId::kResult);
   EXPECT_EQ(h.program.Query, "geben");  // no ';' (59) from F1, no "zz" in front
   EXPECT_TRUE(SamePicture(h.ShownAt(kSecondTypingAt - 1).grid, SearchScreenPicture(14, 1)));
 }
@@ -212,7 +212,7 @@ TEST(SearchScreen, ThirtyCharactersSearchAndThirtyOneWarn) {
     int length;
     ScreenId next;
     int bells;
-  } cases[] = {{30, ScreenId::Result, 0}, {31, ScreenId::Search, 1}, {126, ScreenId::Search, 1}};
+  } cases[] = {{30, ScreenId::kResult, 0}, {31, ScreenId::kSearch, 1}, {126, ScreenId::kSearch, 1}};
   for (const auto& c : cases) {
     Harness h;
     h.TypeLine(kTypingAt, std::string(static_cast<std::size_t>(c.length), 'a'));

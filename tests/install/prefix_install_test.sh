@@ -2,7 +2,7 @@
 # cmake --install puts the program, the import tool and the 52 files of the
 # bundled dictionary under the prefix, where the program looks for them
 # (PREFIX/bin/szotar reads PREFIX/share/szotar/nemet).
-# Usage: install_test.sh BIN_DIR SHARE_DIR
+# Usage: prefix_install_test.sh BIN_DIR SHARE_DIR
 set -u
 bin_dir=$1
 share_dir=$2
