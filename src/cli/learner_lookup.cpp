@@ -41,7 +41,9 @@ int RunLearnerLookup(const std::filesystem::path& data_dir, std::string_view que
   std::optional<Stemmer> stemmer;
   if (options.stem) {
     const char* dicpath = std::getenv("DICPATH");
-    stemmer = Stemmer::Load(dicpath != nullptr ? dicpath : "");
+    // Only the languages the query's letters allow: a quarter of a second
+    // for both, most of it Hungarian.
+    stemmer = Stemmer::Load(dicpath != nullptr ? dicpath : "", LanguagesOf(query));
     if (!stemmer->missing_hint().empty())
       std::fprintf(err, "szotar: %s\n", stemmer->missing_hint().c_str());
   }
