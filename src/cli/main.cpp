@@ -43,10 +43,11 @@ int RunInteractive(const szotar::CommandLine& command_line, const szotar::DataLo
     std::fprintf(stderr, "szotar: %s\n", error.c_str());
     return 1;
   }
-  if (location.colour_dir != location.data_dir) szotar::PrepareColourDirectory(location.colour_dir);
   szotar::Console console(*terminal);
   console.SetDelaysSkipped(!command_line.animation);
   szotar::Program program{console, location.data_dir, location.colour_dir};
+  if (location.colour_dir != location.data_dir)
+    program.ColoursNotKept = szotar::PrepareColourDirectory(location.colour_dir).value_or("");
   program.Learner = {command_line.lookup.match, stemmer && stemmer->any() ? &*stemmer : nullptr,
                      command_line.lookup.fuzzy};
   program.Rank = command_line.lookup.rank;
@@ -61,6 +62,10 @@ int RunInteractive(const szotar::CommandLine& command_line, const szotar::DataLo
   console.Present();
   terminal->Restore();
   if (!message.empty()) std::fprintf(stderr, "%s\n", message.c_str());
+  // Written once the terminal is back: the alternate screen hid anything
+  // written before.
+  if (!program.ColoursNotKept.empty())
+    std::fprintf(stderr, "%s; the colours could not be kept\n", program.ColoursNotKept.c_str());
   return status;
 }
 

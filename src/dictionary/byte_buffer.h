@@ -44,7 +44,7 @@ class ByteBuffer {
 
  private:
   void Grow(std::size_t needed) {
-    std::size_t capacity = capacity_ < 4096 ? 4096 : capacity_;
+    std::size_t capacity = capacity_ < 256 ? 256 : capacity_;
     while (capacity < needed) capacity *= 2;
     auto grown = std::make_unique_for_overwrite<char[]>(capacity);
     if (size_ != 0) std::memcpy(grown.get(), data_.get(), size_);

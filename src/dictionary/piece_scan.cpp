@@ -1,20 +1,23 @@
-// The search on several threads: the files are cut into pieces of whole
-// lines, workers read and search the pieces and the sink builds their
-// output there, and the calling thread hands the results over in file
-// order, so that what comes out is the same as from one thread. Memory
-// stays bounded: a few pieces are in flight at a time.
+// The search on several threads: the files are opened and cut into pieces
+// of whole lines at the start, workers take the pieces in order, read and
+// search them and the sink builds their output there, and the calling
+// thread hands the results over in file order, so that what comes out is
+// the same as from one thread. Memory stays bounded: a worker takes a piece
+// only while few enough are waiting to be handed over. The threads meet
+// through atomic counters, and sleep only when there is nothing to do: a
+// wake-up for every piece would cost more than searching it.
 #include "dictionary/piece_scan.h"
 
+#include <linux/futex.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
-#include <chrono>
-#include <condition_variable>
+#include <climits>
 #include <mutex>
 #include <optional>
-#include <stop_token>
 #include <thread>
 
 #include "dictionary/dictionary.h"
@@ -24,35 +27,62 @@ namespace szotar::search_detail {
 
 namespace {
 
-// One file open for the pieces read from it.
-struct OpenFile {
+// A count that threads wait on: a waiter may spin briefly before it sleeps
+// on a futex, and a change wakes a sleeper only when there is one, so that
+// threads that keep pace with each other make no system call.
+class WaitableCount {
+ public:
+  std::uint32_t Load() const { return value_.load(std::memory_order_acquire); }
+  // Sets the count and wakes one sleeper, or all.
+  void Store(std::uint32_t value, bool wake_all = false) {
+    value_.store(value, std::memory_order_seq_cst);
+    if (sleepers_.load(std::memory_order_seq_cst) != 0)
+      ::syscall(SYS_futex, Address(), FUTEX_WAKE_PRIVATE, wake_all ? INT_MAX : 1, nullptr, nullptr,
+                0);
+  }
+  // Returns once the count is no longer `seen`, or when woken.
+  void WaitWhile(std::uint32_t seen, int spins) {
+    for (int spin = 0; spin < spins; ++spin) {
+      if (value_.load(std::memory_order_acquire) != seen) return;
+#if defined(__x86_64__) || defined(__i386__)
+      __builtin_ia32_pause();
+#endif
+    }
+    sleepers_.fetch_add(1, std::memory_order_seq_cst);
+    if (value_.load(std::memory_order_seq_cst) == seen)
+      ::syscall(SYS_futex, Address(), FUTEX_WAIT_PRIVATE, seen, nullptr, nullptr, 0);
+    sleepers_.fetch_sub(1, std::memory_order_relaxed);
+  }
+
+ private:
+  std::uint32_t* Address() { return reinterpret_cast<std::uint32_t*>(&value_); }
+
+  std::atomic<std::uint32_t> value_{0};
+  std::atomic<std::uint32_t> sleepers_{0};
+};
+static_assert(std::atomic<std::uint32_t>::is_always_lock_free);
+
+// A file of the search, opened before its pieces are read.
+struct PlannedFile {
+  int folder = 0, file = 0;
   int fd = -1;
-  std::filesystem::path path;
   std::int64_t size = 0;
-  OpenFile() = default;
-  OpenFile(const OpenFile&) = delete;
-  OpenFile& operator=(const OpenFile&) = delete;
-  ~OpenFile() {
-    if (fd >= 0) ::close(fd);
-  }
-  int Close() {
-    const int was = fd;
-    fd = -1;
-    // Linux closes the descriptor even when close reports EINTR.
-    return ::close(was) != 0 && errno != EINTR ? errno : 0;
-  }
+  std::filesystem::path path;
+};
+
+// The bytes whose lines a piece owns, in a file of the plan.
+struct PlannedPiece {
+  std::uint32_t file;  // in the plan
+  bool last_of_file;
+  std::int64_t begin, end;
 };
 
 struct Slot {
-  enum class State { kFree, kQueued, kTaken, kDone } state = State::kFree;
-  int folder = 0, file = 0;
-  std::int64_t begin = 0, end = 0;  // the bytes whose lines the piece owns
-  bool last_of_file = false;
-  bool ends_file = false;
+  // The number of the piece it holds, plus one, once that piece is done.
+  WaitableCount done;
   PieceFacts facts;
-  std::optional<FileFailure> failure;
-  OpenFile* open_file = nullptr;
-  std::uint64_t sequence = 0;
+  bool ends_file = false;
+  int read_error = 0;
   PieceResult out;
 };
 
@@ -60,190 +90,161 @@ class PieceScanner {
  public:
   PieceScanner(const Folders& folders, const PatternSet& patterns, const SearchSettings& settings,
                SearchSink& sink, ScanSummary& summary)
-      : folders_(folders),
-        patterns_(patterns),
+      : patterns_(patterns),
         settings_(settings),
         sink_(sink),
         summary_(summary),
-        slots_(settings.pieces_in_flight != 0
-                   ? std::max<std::size_t>(settings.pieces_in_flight, 2)
-                   : static_cast<std::size_t>(4 * std::max(settings.threads, 1) + 2)),
-        window_(settings.output_budget != 0 ? std::min(slots_.size(), kFewestInFlight)
-                                            : slots_.size()),
-        files_(static_cast<std::size_t>(folders.size() * kDictionaryFiles)) {
-    // The calling thread only opens files and hands results over, so that
-    // the workers never wait for it. Fewer workers when the system has no
-    // more to give.
-    for (int i = 0; i < settings.threads; ++i) {
-      try {
-        workers_.emplace_back([this](std::stop_token stop) { WorkerLoop(stop); });
-      } catch (const std::system_error&) {
-        break;
-      }
-    }
+        threads_(static_cast<std::size_t>(std::max(settings.threads, 1))),
+        // Room for every thread's batches several times over, so that a
+        // thread waits only for a piece that takes long.
+        most_window_(settings.pieces_in_flight != 0
+                         ? std::max<std::size_t>(settings.pieces_in_flight, 2)
+                         : 4 * threads_ * kMostInABatch),
+        slots_(most_window_ + threads_ * kMostInABatch),
+        window_(settings.output_budget != 0 ? std::min(most_window_, kFewestInFlight)
+                                            : most_window_) {
+    Plan(folders);
+    if (settings.count_only)
+      batch_ = std::clamp<std::size_t>(pieces_.size() / (8 * threads_), 1, kMostInABatch);
   }
   ~PieceScanner() {
-    for (auto& worker : workers_) worker.request_stop();
-    {
-      std::lock_guard lock(mutex_);  // no worker between its test and its wait
-    }
-    work_ready_.notify_all();
+    Stop();
     workers_.clear();  // joins them
+    for (const PlannedFile& file : files_)
+      if (file.fd >= 0) ::close(file.fd);
   }
 
+  // Throws the failure that ends the search.
   void Run();
 
  private:
-  Slot& SlotOf(std::uint64_t sequence) { return slots_[sequence % slots_.size()]; }
-  // Under the lock: the next piece a thread may read, or null.
-  Slot* Take() {
-    while (next_take_ < next_dispatch_ && SlotOf(next_take_).state != Slot::State::kQueued)
-      ++next_take_;
-    if (next_take_ == next_dispatch_) return nullptr;
-    Slot& slot = SlotOf(next_take_++);
-    slot.state = Slot::State::kTaken;
-    return &slot;
-  }
-  struct Reader {
-    std::unique_ptr<char[], void (*)(char*)> buffer{nullptr, [](char*) {}};
-    PatternSet::Scratch scratch;
-  };
-  void ReadAndProcess(Slot& slot, Reader& reader) const;
-  void WorkerLoop(const std::stop_token& stop);
-  void Dispatch();
-  bool Deliver(Slot& slot);
+  void Plan(const Folders& folders);
+  void WorkerLoop();
+  void Process(std::uint32_t number, Slot& slot, PieceBuffer& buffer,
+               PatternSet::Scratch& scratch) const;
+  bool Deliver(const PlannedPiece& piece, Slot& slot);
   void Recycle(PieceResult& out);
+  void Stop() {
+    stop_.store(true);
+    delivered_.Store(kEveryPiece, true);
+  }
+  // The calling thread waits for a piece about as long as a rare word's
+  // piece takes to search before it sleeps; a worker waits for the calling
+  // thread, which is then busy with a large output, asleep at once.
+  static constexpr int kDeliverySpins = 4000;
 
-  const Folders& folders_;
+  static constexpr std::uint32_t kEveryPiece = ~std::uint32_t{0} / 2;
+
   const PatternSet& patterns_;
   const SearchSettings& settings_;
   SearchSink& sink_;
   ScanSummary& summary_;
+  std::vector<PlannedFile> files_;
+  std::vector<PlannedPiece> pieces_;
+  std::optional<FileFailure> open_failure_;  // of the file after the planned ones
+  // A worker takes a batch of pieces at a time, many when their outputs are
+  // small (a rare word, a count): the fewer hand-overs between threads, the
+  // less they wait for each other. At most this many.
+  static constexpr std::size_t kMostInABatch = 64;
+  const std::size_t threads_;
+  const std::size_t most_window_;
   std::vector<Slot> slots_;
-  // The pieces that may be in flight (at most all the slots), and the
-  // results handed over, kept for the next pieces so that only as many
-  // buffers exist as pieces go ahead.
-  std::size_t window_;
+  // How many pieces a batch may start ahead of the pieces handed over (at
+  // most most_window_): fewer when their outputs are large. A batch goes on
+  // beyond it, so that the slots hold the window and a batch a thread.
+  std::atomic<std::size_t> window_;
+  std::atomic<std::size_t> batch_{1};
   std::size_t largest_output_ = 0;
+  // The results handed over, kept for the next pieces, so that only as
+  // many buffers exist as pieces go ahead.
+  std::mutex spare_mutex_;
   std::vector<PieceResult> spare_outputs_;
-  std::mutex mutex_;
-  std::condition_variable_any work_ready_;
-  std::condition_variable piece_done_;
-  bool main_waiting_ = false;
-  std::atomic<std::uint64_t> pieces_done_{0};
-  int idle_workers_ = 0;
-  std::uint64_t next_dispatch_ = 0, next_take_ = 0, next_deliver_ = 0;
-
-  // The calling thread's own.
-  int next_file_ = 0;  // over all folders: folder * 52 + file
-  // Each file's descriptor, open from its first piece's dispatch to its last
-  // piece's hand-over.
-  std::vector<OpenFile> files_;
-  OpenFile* current_ = nullptr;  // the file being cut into pieces
-  std::int64_t current_offset_ = 0;
-  bool dispatch_done_ = false;
-  std::int64_t lines_before_ = 0;  // in the file being handed over
-  int file_ended_ = -1;            // the last file a Ctrl-Z ended
+  std::int64_t lines_before_ = 0;       // in the file being handed over
+  std::atomic<std::uint32_t> next_{0};  // the next piece a worker takes
+  WaitableCount delivered_;             // the pieces handed over
+  std::atomic<bool> stop_{false};
+  int file_ended_ = -1;  // the last file a Ctrl-Z ended
   // Declared last: the workers go first, while what they use is still there.
   std::vector<std::jthread> workers_;
 };
 
-void PieceScanner::ReadAndProcess(Slot& slot, Reader& reader) const {
-  if (!reader.buffer) reader.buffer = PieceBuffer(settings_.piece_size);
-  int error = 0;
-  const LineRanges ranges(slot.open_file->fd, slot.open_file->size);
+// Opens the files in order up to the first that fails, and cuts them.
+void PieceScanner::Plan(const Folders& folders) {
+  const auto piece_size = static_cast<std::int64_t>(std::max<std::size_t>(settings_.piece_size, 1));
+  for (int folder = 0; folder < folders.size() && !open_failure_; ++folder) {
+    for (int file = 0; file < kDictionaryFiles; ++file) {
+      PlannedFile planned{folder, file, -1, 0, folders.path(folder) / DictionaryFileName(file)};
+      if (const int error = folders.Open(folder, file, &planned.fd, &planned.size)) {
+        open_failure_ = MakeFailure(error, where::kDictionaryOpen, planned.path);
+        break;
+      }
+      const auto index = static_cast<std::uint32_t>(files_.size());
+      // An empty file has one empty piece, so that it is closed in its turn.
+      std::int64_t begin = 0;
+      do {
+        const std::int64_t end = std::min(planned.size, begin + piece_size);
+        pieces_.push_back({index, end == planned.size, begin, end});
+        begin = end;
+      } while (begin < planned.size);
+      files_.push_back(std::move(planned));
+    }
+  }
+}
+
+void PieceScanner::Process(std::uint32_t number, Slot& slot, PieceBuffer& buffer,
+                           PatternSet::Scratch& scratch) const {
+  const PlannedPiece& piece = pieces_[number];
+  const PlannedFile& file = files_[piece.file];
+  slot.ends_file = false;
+  slot.read_error = 0;
+  const LineRanges ranges(file.fd, file.size);
   const std::string_view run =
-      ranges.ReadLines(slot.begin, slot.end, reader.buffer.get(), &slot.ends_file, &error);
-  if (error != 0) {
-    slot.failure = MakeFailure(error, where::kDictionaryRead, slot.open_file->path);
-    return;
-  }
-  slot.facts = ProcessRun(run, slot.folder, slot.file, patterns_, settings_, sink_, reader.scratch,
-                          slot.out);
+      ranges.ReadLines(piece.begin, piece.end, buffer.get(), &slot.ends_file, &slot.read_error);
+  slot.facts =
+      ProcessRun(run, file.folder, file.file, patterns_, settings_, sink_, scratch, slot.out);
 }
 
-void PieceScanner::WorkerLoop(const std::stop_token& stop) {
-  Reader reader;
-  std::unique_lock lock(mutex_);
-  for (;;) {
-    Slot* slot = nullptr;
-    ++idle_workers_;
-    const bool got = work_ready_.wait(lock, stop, [&] { return (slot = Take()) != nullptr; });
-    --idle_workers_;
-    if (!got) return;
-    lock.unlock();
-    ReadAndProcess(*slot, reader);
-    lock.lock();
-    slot->state = Slot::State::kDone;
-    pieces_done_.fetch_add(1, std::memory_order_release);
-    // Wake-ups cost more than a piece's search: only for the one awaited.
-    if (main_waiting_ && slot->sequence == next_deliver_) piece_done_.notify_one();
-  }
-}
-
-// Prepares the next piece in the free slot after the last one dispatched.
-void PieceScanner::Dispatch() {
-  Slot& slot = SlotOf(next_dispatch_);
-  if (!spare_outputs_.empty()) {
-    slot.out = std::move(spare_outputs_.back());
-    spare_outputs_.pop_back();
-  }
-  slot.failure.reset();
-  slot.facts = {};
-  slot.last_of_file = slot.ends_file = false;
-  slot.open_file = nullptr;
-  Slot::State state = Slot::State::kQueued;
-  const int total = folders_.size() * kDictionaryFiles;
-  if (!current_) {
-    const int index = next_file_++;
-    slot.folder = index / kDictionaryFiles;
-    slot.file = index % kDictionaryFiles;
-    OpenFile* const open_file = &files_[static_cast<std::size_t>(index)];
-    open_file->path = folders_.path(slot.folder) / DictionaryFileName(slot.file);
-    if (const int error = folders_.Open(slot.folder, slot.file, &open_file->fd, &open_file->size)) {
-      slot.failure = MakeFailure(error, where::kDictionaryOpen, open_file->path);
-      slot.last_of_file = true;
-      dispatch_done_ = true;
-      state = Slot::State::kDone;
-    } else {
-      current_ = open_file;
-      current_offset_ = 0;
-      if (open_file->size == 0) {  // nothing to read: handed over as it is
-        slot.open_file = open_file;
-        slot.last_of_file = true;
-        slot.out.Clear();
-        current_ = nullptr;
-        state = Slot::State::kDone;
+void PieceScanner::WorkerLoop() {
+  PieceBuffer buffer = MakePieceBuffer(settings_.piece_size);
+  PatternSet::Scratch scratch;
+  while (!stop_.load(std::memory_order_relaxed)) {
+    // A batch is taken once it starts within the window of the pieces handed
+    // over; each hand-over wakes one waiting worker, as it lets one more in.
+    const auto batch = static_cast<std::uint32_t>(batch_.load(std::memory_order_relaxed));
+    std::uint32_t first = next_.load(std::memory_order_relaxed);
+    for (;;) {
+      if (first >= pieces_.size() || stop_.load(std::memory_order_relaxed)) return;
+      const std::uint32_t delivered = delivered_.Load();
+      if (first >= delivered + window_.load(std::memory_order_relaxed)) {
+        delivered_.WaitWhile(delivered, 0);
+        first = next_.load(std::memory_order_relaxed);
+      } else if (next_.compare_exchange_weak(first, first + batch, std::memory_order_relaxed)) {
+        break;
       }
     }
-  }
-  if (current_) {
-    const int index = next_file_ - 1;
-    slot.folder = index / kDictionaryFiles;
-    slot.file = index % kDictionaryFiles;
-    slot.open_file = current_;
-    slot.begin = current_offset_;
-    slot.end =
-        std::min(current_->size, current_offset_ + static_cast<std::int64_t>(settings_.piece_size));
-    current_offset_ = slot.end;
-    if (slot.end == current_->size) {
-      slot.last_of_file = true;
-      current_ = nullptr;
+    const auto last =
+        static_cast<std::uint32_t>(std::min<std::size_t>(first + batch, pieces_.size()));
+    for (std::uint32_t number = first; number < last; ++number) {
+      if (stop_.load(std::memory_order_relaxed)) return;
+      Slot& slot = slots_[number % slots_.size()];
+      if (settings_.output_budget != 0) {
+        std::lock_guard lock(spare_mutex_);
+        if (!spare_outputs_.empty()) {
+          slot.out = std::move(spare_outputs_.back());
+          spare_outputs_.pop_back();
+        }
+      }
+      Process(number, slot, buffer, scratch);
+      slot.done.Store(number + 1);
     }
   }
-  if (!current_ && next_file_ == total) dispatch_done_ = true;
-  slot.sequence = next_dispatch_;
-  std::lock_guard lock(mutex_);
-  slot.state = state;
-  ++next_dispatch_;
-  if (idle_workers_ > 0 && state == Slot::State::kQueued) work_ready_.notify_one();
 }
 
-// Hands over a piece read by a thread; true when the search ends.
-bool PieceScanner::Deliver(Slot& slot) {
-  const int index = slot.folder * kDictionaryFiles + slot.file;
-  if (index != file_ended_) {  // what follows a Ctrl-Z is never read
-    if (slot.failure) throw *slot.failure;
+// Hands over a piece read by a worker; true when the search ends.
+bool PieceScanner::Deliver(const PlannedPiece& piece, Slot& slot) {
+  PlannedFile& file = files_[piece.file];
+  if (static_cast<int>(piece.file) != file_ended_) {  // what follows a Ctrl-Z is never read
+    if (slot.read_error != 0) throw MakeFailure(slot.read_error, where::kDictionaryRead, file.path);
     PieceResult& out = slot.out;
     out.first_line = lines_before_ + 1;
     lines_before_ += out.lines;
@@ -252,15 +253,17 @@ bool PieceScanner::Deliver(Slot& slot) {
       summary_.stopped = true;
       return true;
     }
-    if (slot.ends_file) file_ended_ = index;
+    if (slot.ends_file) file_ended_ = static_cast<int>(piece.file);
     Recycle(out);
   }
-  if (slot.last_of_file) {
+  if (piece.last_of_file) {
     lines_before_ = 0;
-    if (const int error = slot.open_file->Close())
-      throw MakeFailure(error, where::kDictionaryClose, slot.open_file->path);
+    const int fd = file.fd;
+    file.fd = -1;
+    // Linux closes the descriptor even when close reports EINTR.
+    if (::close(fd) != 0 && errno != EINTR)
+      throw MakeFailure(errno, where::kDictionaryClose, file.path);
   }
-  slot.open_file = nullptr;
   return false;
 }
 
@@ -272,54 +275,51 @@ void PieceScanner::Recycle(PieceResult& out) {
   // buffer is never touched).
   const std::size_t held = out.bytes.size() + out.marks.size() * sizeof(HitMark);
   largest_output_ = std::max(largest_output_, held);
-  window_ = std::clamp(settings_.output_budget / std::max<std::size_t>(largest_output_, 1),
-                       std::min(slots_.size(), kFewestInFlight), slots_.size());
-  spare_outputs_.push_back(std::move(out));
+  const std::size_t window =
+      std::clamp(settings_.output_budget / std::max<std::size_t>(largest_output_, 1),
+                 std::min(most_window_, kFewestInFlight), most_window_);
+  window_.store(window, std::memory_order_relaxed);
+  batch_.store(std::clamp<std::size_t>(window / (4 * threads_), 1, kMostInABatch),
+               std::memory_order_relaxed);
+  std::lock_guard lock(spare_mutex_);
+  // As many as the threads fill at once; a rare word's window is far wider
+  // than what its few outputs need.
+  if (spare_outputs_.size() < std::min(window, 4 * threads_))
+    spare_outputs_.push_back(std::move(out));
   out = PieceResult{};
-  if (spare_outputs_.size() > window_) spare_outputs_.pop_back();
 }
 
 void PieceScanner::Run() {
-  Reader reader;
-  std::unique_lock lock(mutex_);
-  for (;;) {
-    Slot& head = SlotOf(next_deliver_);
-    if (next_deliver_ < next_dispatch_ && head.state == Slot::State::kDone) {
-      lock.unlock();
-      if (Deliver(head)) return;
-      lock.lock();
-      head.state = Slot::State::kFree;
-      ++next_deliver_;
-      continue;
+  // Fewer workers when the system has no more to give.
+  for (int i = 0; i < settings_.threads; ++i) {
+    try {
+      workers_.emplace_back([this] { WorkerLoop(); });
+    } catch (const std::system_error&) {
+      break;
     }
-    if (!dispatch_done_ && next_dispatch_ - next_deliver_ < window_) {
-      lock.unlock();
-      Dispatch();
-      lock.lock();
-      continue;
-    }
-    if (Slot* slot = workers_.empty() ? Take() : nullptr) {  // no worker: it reads too
-      lock.unlock();
-      ReadAndProcess(*slot, reader);
-      lock.lock();
-      slot->state = Slot::State::kDone;
-      continue;
-    }
-    if (dispatch_done_ && next_deliver_ == next_dispatch_) return;
-    // A piece is done every few microseconds: waiting for it briefly costs
-    // less than being woken, which would come for every piece.
-    const std::uint64_t done_before = pieces_done_.load(std::memory_order_relaxed);
-    lock.unlock();
-    const auto spin_until = std::chrono::steady_clock::now() + std::chrono::microseconds(100);
-    while (pieces_done_.load(std::memory_order_acquire) == done_before &&
-           std::chrono::steady_clock::now() < spin_until) {
-    }
-    lock.lock();
-    if (pieces_done_.load(std::memory_order_relaxed) != done_before) continue;
-    main_waiting_ = true;
-    piece_done_.wait(lock);
-    main_waiting_ = false;
   }
+  PieceBuffer buffer = workers_.empty() ? MakePieceBuffer(settings_.piece_size) : PieceBuffer{};
+  PatternSet::Scratch scratch;
+  try {
+    for (std::uint32_t number = 0; number < pieces_.size(); ++number) {
+      Slot& slot = slots_[number % slots_.size()];
+      if (workers_.empty()) {
+        Process(number, slot, buffer, scratch);
+      } else {
+        for (std::uint32_t done = slot.done.Load(); done != number + 1; done = slot.done.Load())
+          slot.done.WaitWhile(done, kDeliverySpins);
+      }
+      if (Deliver(pieces_[number], slot)) {
+        Stop();
+        return;
+      }
+      delivered_.Store(number + 1);
+    }
+  } catch (...) {
+    Stop();
+    throw;
+  }
+  if (open_failure_) throw *open_failure_;
 }
 
 }  // namespace

@@ -42,7 +42,11 @@ class Folders {
 
 // A buffer for pieces of `piece_size`, aligned as LineRanges wants, with
 // the block search's slack after it.
-std::unique_ptr<char[], void (*)(char*)> PieceBuffer(std::size_t piece_size);
+struct FreeBytes {
+  void operator()(char* bytes) const;
+};
+using PieceBuffer = std::unique_ptr<char[], FreeBytes>;
+PieceBuffer MakePieceBuffer(std::size_t piece_size);
 
 // What a piece's lines gave, beside its PieceResult.
 struct PieceFacts {

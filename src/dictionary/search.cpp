@@ -75,13 +75,15 @@ std::int64_t Folders::Bytes() const {
   return bytes;
 }
 
-std::unique_ptr<char[], void (*)(char*)> PieceBuffer(std::size_t piece_size) {
+void FreeBytes::operator()(char* bytes) const { std::free(bytes); }
+
+PieceBuffer MakePieceBuffer(std::size_t piece_size) {
   constexpr std::size_t alignment = LineRanges::kAlignment;
   const std::size_t size = LineRanges::BufferSize(piece_size) + kReadSlack;
   auto* bytes = static_cast<char*>(
       std::aligned_alloc(alignment, (size + alignment - 1) / alignment * alignment));
   if (bytes == nullptr) throw std::bad_alloc();
-  return {bytes, [](char* p) { std::free(p); }};
+  return PieceBuffer(bytes);
 }
 
 std::int64_t LinesIn(std::string_view run) {
@@ -137,7 +139,7 @@ namespace {
 void ScanOnCallingThread(const Folders& folders, const PatternSet& patterns,
                          const SearchSettings& settings, SearchSink& sink, ScanSummary& summary) {
   const std::size_t piece_size = std::max<std::size_t>(settings.piece_size, 1);
-  const auto buffer = PieceBuffer(piece_size);
+  const PieceBuffer buffer = MakePieceBuffer(piece_size);
   PatternSet::Scratch scratch;
   PieceResult out;
   for (int folder = 0; folder < folders.size(); ++folder) {

@@ -13,8 +13,6 @@
 #include <ctime>
 #include <string>
 
-#include "files/colour_settings.h"
-
 namespace szotar {
 namespace {
 
@@ -62,15 +60,15 @@ bool HoldsAtMostAColourPair(int fd, const struct stat& info) {
 
 bool ProcessIsGone(pid_t pid) { return ::kill(pid, 0) != 0 && errno == ESRCH; }
 
-bool IsLeftOver(int fd, const struct stat& info, std::optional<pid_t> writer) {
+bool IsLeftOver(int fd, const struct stat& info, pid_t writer) {
   // A writer that is still at work holds the lock.
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0) return false;
   const std::time_t now = std::time(nullptr);
   if (now - info.st_mtime > kStaleTemporaryAge.count()) return true;
-  return writer && ProcessIsGone(*writer);
+  return ProcessIsGone(writer);
 }
 
-void RemoveIfLeftOver(int dir_fd, const char* name, std::optional<pid_t> writer) {
+void RemoveIfLeftOver(int dir_fd, const char* name, pid_t writer) {
   const int fd = ::openat(dir_fd, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return;
   struct stat info {};
@@ -87,9 +85,11 @@ void RemoveIfLeftOver(int dir_fd, const char* name, std::optional<pid_t> writer)
 
 }  // namespace
 
+constexpr std::string_view kTemporaryStem = ".szotar.";
+
 int CreateColourTemporary(const std::filesystem::path& dir, mode_t mode,
                           std::filesystem::path& path) {
-  const std::string prefix = std::string(kColourFileName) + "." + std::to_string(::getpid()) + ".";
+  const std::string prefix = std::string(kTemporaryStem) + std::to_string(::getpid()) + ".";
   for (int attempt = 0; attempt < 100; ++attempt) {
     path = dir / (prefix + RandomSuffix());
     // O_EXCL never follows a link: a name that exists, link or not, fails.
@@ -107,14 +107,8 @@ int CreateColourTemporary(const std::filesystem::path& dir, mode_t mode,
 }
 
 bool IsColourTemporaryName(std::string_view name, std::optional<pid_t>* pid) {
-  const std::string_view stem = kColourFileName;
-  if (!name.starts_with(stem) || name.size() <= stem.size() || name[stem.size()] != '.')
-    return false;
-  name.remove_prefix(stem.size() + 1);
-  if (IsRandomPart(name)) {  // an earlier version's name
-    if (pid) pid->reset();
-    return true;
-  }
+  if (!name.starts_with(kTemporaryStem)) return false;
+  name.remove_prefix(kTemporaryStem.size());
   const auto dot = name.find('.');
   if (dot == std::string_view::npos || dot == 0 || dot > 10 || !IsRandomPart(name.substr(dot + 1)))
     return false;
@@ -135,7 +129,7 @@ void RemoveStaleColourTemporaries(const std::filesystem::path& dir) {
   while (const dirent* entry = ::readdir(listing)) {
     std::optional<pid_t> writer;
     if (IsColourTemporaryName(entry->d_name, &writer))
-      RemoveIfLeftOver(dir_fd, entry->d_name, writer);
+      RemoveIfLeftOver(dir_fd, entry->d_name, *writer);
   }
   ::closedir(listing);
 }

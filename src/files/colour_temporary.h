@@ -1,6 +1,7 @@
 // The temporary files beside szin.txt that hold a new colour file until it
-// is put in place: "szin.txt.PID.XXXXXX" (the writer's process and six
-// random characters), and "szin.txt.XXXXXX" as earlier versions named them.
+// is put in place: ".szotar.PID.XXXXXX" (the writer's process and six
+// random characters), a dot name no user's own file has; a copy such as
+// szin.txt.backup is never taken for one.
 // A writer holds a lock on its temporary while it writes, so that a
 // start-up can tell one in use from one left by a program that was killed.
 #pragma once
@@ -23,8 +24,7 @@ inline constexpr std::chrono::seconds kStaleTemporaryAge{60};
 int CreateColourTemporary(const std::filesystem::path& dir, mode_t mode,
                           std::filesystem::path& path);
 
-// Whether `name` is a temporary's; `pid` gets the writer's process where
-// the name holds one.
+// Whether `name` is a temporary's; `pid` gets the writer's process.
 bool IsColourTemporaryName(std::string_view name, std::optional<pid_t>* pid = nullptr);
 
 // Removes the temporaries of `dir` that are left over: nobody holds their

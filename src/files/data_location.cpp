@@ -4,7 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
+
+#include "charset/printable.h"
 
 namespace szotar {
 
@@ -82,12 +86,20 @@ std::optional<fs::path> ImportRoot(const std::optional<fs::path>& root_option,
   return UserDataRoot(environment);
 }
 
-void PrepareColourDirectory(const fs::path& dir) {
+std::optional<std::string> PrepareColourDirectory(const fs::path& dir) {
   fs::path partial;
   for (const fs::path& part : dir) {
     partial /= part;
-    ::mkdir(partial.c_str(), 0700);  // EEXIST for the folders already there
+    // EEXIST for the folders already there, even where they cannot be written.
+    if (::mkdir(partial.c_str(), 0700) != 0 && errno != EEXIST)
+      return "szotar: " + Printable(partial.string()) + ": " + std::strerror(errno);
   }
+  struct stat info {};
+  if (::stat(dir.c_str(), &info) != 0)
+    return "szotar: " + Printable(dir.string()) + ": " + std::strerror(errno);
+  if (!S_ISDIR(info.st_mode))
+    return "szotar: " + Printable(dir.string()) + ": " + std::strerror(ENOTDIR);
+  return std::nullopt;
 }
 
 }  // namespace szotar

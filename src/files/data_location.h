@@ -11,6 +11,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <string>
 
 namespace szotar {
 
@@ -50,8 +51,8 @@ std::optional<std::filesystem::path> UserConfigDirectory(const LocationEnvironme
 std::filesystem::path DataDirectory(const std::filesystem::path& root);
 
 // Creates the missing folders of the user's colour folder `dir`, private (0700)
-// as the XDG rules ask. A failure is left to the first file operation in
-// it, which reports it.
-void PrepareColourDirectory(const std::filesystem::path& dir);
+// as the XDG rules ask. Returns "szotar: FOLDER: REASON" for the folder
+// that could not be made, or nullopt.
+std::optional<std::string> PrepareColourDirectory(const std::filesystem::path& dir);
 
 }  // namespace szotar

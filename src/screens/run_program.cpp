@@ -37,11 +37,19 @@ ScreenId RunScreen(ScreenId screen, Program& program) {
 }
 
 void LoadColourSettings(Program& program) {
+  const bool in_dictionary = program.ColourDir == program.DataDir;
+  if (!in_dictionary && !program.ColoursNotKept.empty()) return;  // the defaults
   try {
-    program.Colours =
-        LoadColourSettingsFile(program.ColourDir, program.ColourDir == program.DataDir);
+    program.Colours = LoadColourSettingsFile(program.ColourDir, in_dictionary);
   } catch (const FileFailure& failure) {
-    ReportFileError(program.Console, failure);
+    // The user's own colour folder that cannot be written keeps nobody from
+    // the dictionary; one beside the dictionary is the dictionary's fault.
+    const bool writing = failure.where.segment == where::kColourCreate.segment &&
+                         failure.where.offset >= where::kColourCreate.offset &&
+                         failure.where.offset <= where::kColourCloseAfterWrite.offset;
+    if (in_dictionary || !writing) ReportFileError(program.Console, failure);
+    program.Colours = {};
+    program.ColoursNotKept = FileFailureMessage(failure);
   }
 }
 

@@ -24,29 +24,31 @@ namespace {
 using test_support::NamesIn;
 using test_support::TempDir;
 
-TEST(IsColourTemporaryName, KnowsBothNamesAndNothingElse) {
+TEST(IsColourTemporaryName, KnowsItsOwnNameAndNothingElse) {
   const struct {
     const char* name;
     bool temporary;
     std::optional<pid_t> pid;
   } cases[] = {
-      {"szin.txt.4711.aZ09xY", true, 4711},
-      {"szin.txt.aZ09xY", true, std::nullopt},  // as earlier versions named them
-      {"szin.txt.1.AAAAAA", true, 1},
+      {".szotar.4711.aZ09xY", true, 4711},
+      {".szotar.1.AAAAAA", true, 1},
+      // Names a user gives copies, and those of earlier versions.
+      {"szin.txt.aZ09xY", false, std::nullopt},
+      {"szin.txt.4711.aZ09xY", false, std::nullopt},
+      {"szin.txt.backup", false, std::nullopt},
       {"szin.txt", false, std::nullopt},
-      {"szin.txt.", false, std::nullopt},
-      {"szin.txt.bak", false, std::nullopt},
-      {"szin.txt.aZ09x", false, std::nullopt},
-      {"szin.txt.aZ09xYz", false, std::nullopt},
-      {"szin.txt.aZ-9xY", false, std::nullopt},
-      {"szin.txt.0.aZ09xY", false, std::nullopt},
-      {"szin.txt.12x.aZ09xY", false, std::nullopt},
-      {"szin.txt..aZ09xY", false, std::nullopt},
-      {"szin.txt.99999999999.aZ09xY", false, std::nullopt},
-      {"szin.txt.4711.aZ09x", false, std::nullopt},
-      {"xszin.txt.aZ09xY", false, std::nullopt},
-      {"szin_txt.aZ09xY", false, std::nullopt},
-      {"a01.txt.aZ09xY", false, std::nullopt},
+      {".szotar.", false, std::nullopt},
+      {".szotar.aZ09xY", false, std::nullopt},
+      {".szotar.4711.aZ09x", false, std::nullopt},
+      {".szotar.4711.aZ09xYz", false, std::nullopt},
+      {".szotar.4711.aZ-9xY", false, std::nullopt},
+      {".szotar.0.aZ09xY", false, std::nullopt},
+      {".szotar.12x.aZ09xY", false, std::nullopt},
+      {".szotar..aZ09xY", false, std::nullopt},
+      {".szotar.99999999999.aZ09xY", false, std::nullopt},
+      {"szotar.4711.aZ09xY", false, std::nullopt},
+      {"x.szotar.4711.aZ09xY", false, std::nullopt},
+      {".szotar-4711-aZ09xY", false, std::nullopt},
   };
   for (const auto& c : cases) {
     std::optional<pid_t> pid = -1;
@@ -106,15 +108,18 @@ TEST(RemoveStaleColourTemporaries, RemovesOnlyTemporariesLeftOver) {
     bool old;
     bool removed;
   } files[] = {
-      {"szin.txt.aB3dE9", "10\r0", true, true},  // an earlier version's, a minute old
-      {"szin.txt.fG5hI1", "", true, true},       // killed before the write
-      {"szin.txt." + alive + ".uV9wX0", "1", true, true},
-      {"szin.txt." + dead + ".jK7lM2", "10\r", false, true},     // its process is gone
-      {"szin.txt.nO1pQ3", "10\r0", false, false},                // could still be written
-      {"szin.txt." + alive + ".rS5tU7", "10\r0", false, false},  // its process is alive
-      {"szin.txt.yZ1aB2", "my own notes", true, false},          // not a colour pair
-      {"szin.txt.cD3eF4", "10\r0\r\n", true, false},
-      {"szin.txt.gH5iJ6", std::string(12, '1'), true, false},
+      {".szotar." + dead + ".aB3dE9", "10\r0", true, true},  // a minute old
+      {".szotar." + dead + ".fG5hI1", "", true, true},       // killed before the write
+      {".szotar." + alive + ".uV9wX0", "1", true, true},
+      {".szotar." + dead + ".jK7lM2", "10\r", false, true},          // its process is gone
+      {".szotar." + alive + ".rS5tU7", "10\r0", false, false},       // its process is alive
+      {".szotar." + dead + ".yZ1aB2", "my own notes", true, false},  // not a colour pair
+      {".szotar." + dead + ".cD3eF4", "10\r0\r\n", true, false},
+      {".szotar." + dead + ".gH5iJ6", std::string(12, '1'), true, false},
+      // The user's own copies, and the names of earlier versions.
+      {"szin.txt.backup", "10\r0", true, false},
+      {"szin.txt.aB3dE9", "10\r0", true, false},
+      {"szin.txt." + dead + ".nO1pQ3", "10\r0", true, false},
       {"szin.txt.bak", "10\r0", true, false},
       {"szin.txt", "14\r1", true, false},
   };
@@ -124,18 +129,18 @@ TEST(RemoveStaleColourTemporaries, RemovesOnlyTemporariesLeftOver) {
   }
   // A link, a directory and a FIFO of the name, and one in use, all old.
   dir.Write("outside.txt", "1\r2");
-  std::filesystem::create_symlink(dir.path() / "outside.txt", dir.path() / "szin.txt.kL7mN8");
-  std::filesystem::create_directory(dir.path() / "szin.txt.oP9qR0");
-  ::mkfifo((dir.path() / "szin.txt.sT1uV2").c_str(), 0644);
-  dir.Write("szin.txt." + dead + ".wX3yZ4", "10\r0");
-  const int in_use = ::open((dir.path() / ("szin.txt." + dead + ".wX3yZ4")).c_str(), O_RDONLY);
+  const std::string link = ".szotar." + dead + ".kL7mN8", folder = ".szotar." + dead + ".oP9qR0",
+                    fifo = ".szotar." + dead + ".sT1uV2", used = ".szotar." + dead + ".wX3yZ4";
+  std::filesystem::create_symlink(dir.path() / "outside.txt", dir.path() / link);
+  std::filesystem::create_directory(dir.path() / folder);
+  ::mkfifo((dir.path() / fifo).c_str(), 0644);
+  dir.Write(used, "10\r0");
+  const int in_use = ::open((dir.path() / used).c_str(), O_RDONLY);
   ASSERT_EQ(::flock(in_use, LOCK_EX), 0);
-  for (const char* name : {"outside.txt", "szin.txt.kL7mN8", "szin.txt.oP9qR0", "szin.txt.sT1uV2"})
+  for (const std::string& name : {std::string("outside.txt"), link, folder, fifo, used})
     MakeOld(dir.path() / name);
-  MakeOld(dir.path() / ("szin.txt." + dead + ".wX3yZ4"));
 
-  std::set<std::string> expected{"outside.txt", "szin.txt.kL7mN8", "szin.txt.oP9qR0",
-                                 "szin.txt.sT1uV2", "szin.txt." + dead + ".wX3yZ4"};
+  std::set<std::string> expected{"outside.txt", link, folder, fifo, used};
   for (const auto& f : files)
     if (!f.removed) expected.insert(f.name);
 
@@ -161,11 +166,12 @@ TEST(RemoveStaleColourTemporaries, RemovesOnlyTemporariesLeftOver) {
 TEST(RemoveStaleColourTemporaries, LeavesOtherUsersFiles) {
   if (::geteuid() != 0) GTEST_SKIP() << "needs root to give a file to another user";
   TempDir dir;
-  dir.Write("szin.txt.aB3dE9", "10\r0");
-  ASSERT_EQ(::chown((dir.path() / "szin.txt.aB3dE9").c_str(), 65534, 65534), 0);
-  MakeOld(dir.path() / "szin.txt.aB3dE9");
+  const std::string theirs = ".szotar." + std::to_string(DeadProcess()) + ".aB3dE9";
+  dir.Write(theirs, "10\r0");
+  ASSERT_EQ(::chown((dir.path() / theirs).c_str(), 65534, 65534), 0);
+  MakeOld(dir.path() / theirs);
   RemoveStaleColourTemporaries(dir.path());
-  EXPECT_EQ(NamesIn(dir.path()), std::set<std::string>{"szin.txt.aB3dE9"});
+  EXPECT_EQ(NamesIn(dir.path()), std::set<std::string>{theirs});
 }
 
 }  // namespace

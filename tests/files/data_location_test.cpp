@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <string>
 
@@ -129,6 +131,34 @@ TEST_F(Locations, TheColourFolderIsCreatedPrivateWhenMissing) {
   PrepareColourDirectory(dir);
   EXPECT_EQ(fs::status(Home() / ".config").permissions(),
             fs::perms::owner_all | fs::perms::group_read);
+}
+
+// The folder that could not be made is named with the real reason.
+TEST_F(Locations, AColourFolderThatCannotBeMadeIsNamedWithItsReason) {
+  fs::create_directories(Home());
+  test_support::WriteBytes(Home() / "plain-file", "");
+  EXPECT_EQ(PrepareColourDirectory(Home() / "plain-file" / "szotar"),
+            "szotar: " + (Home() / "plain-file" / "szotar").string() + ": Not a directory");
+
+  const fs::path locked = Home() / "locked";
+  fs::create_directories(locked);
+  ASSERT_EQ(::chmod(locked.c_str(), 0555), 0);
+  // The scratch folders are private; the other user must reach `locked`.
+  const fs::path temporary = fs::temp_directory_path();
+  for (fs::path up = locked.parent_path(); up.string().size() > temporary.string().size();
+       up = up.parent_path())
+    ::chmod(up.c_str(), 0755);
+  // Root may write anywhere: the folder is tried as another user.
+  const pid_t child = ::fork();
+  if (child == 0) {
+    if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(2);
+    const auto reason = PrepareColourDirectory(locked / ".config" / "szotar");
+    ::_exit(reason == "szotar: " + (locked / ".config").string() + ": Permission denied" ? 0 : 1);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_EQ(PrepareColourDirectory(Home() / "fine" / "szotar"), std::nullopt);
 }
 
 }  // namespace

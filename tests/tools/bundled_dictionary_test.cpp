@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "charset/charset.h"
+#include "cli/hit_printer.h"
 #include "dictionary/dictionary.h"
 #include "dictionary/match_rule.h"
 #include "dictionary/search.h"
@@ -350,6 +351,40 @@ TEST(BundledDictionary, TheHelpPagesQuotedEntriesAreInTheDictionary) {
                             [&](const std::string& line) { return Split(line).german == german; }),
               2)
         << word << ": one line for each unrelated meaning";
+  }
+}
+
+// The team's lists of the words a learner meets in the first year, one file
+// an area: each word must be found as the command-line look-up with -a finds
+// it, so that the reformed spelling (dass) finds the dictionary's (daß).
+TEST(BundledDictionary, EachAreasFirstYearWordsAreFound) {
+  std::vector<fs::path> lists;
+  std::error_code ec;
+  for (const auto& item : fs::directory_iterator(
+           fs::path(SZOTAR_SOURCE_DIR) / "tests" / "tools" / "first_year_words", ec))
+    if (item.path().extension() == ".txt") lists.push_back(item.path());
+  std::sort(lists.begin(), lists.end());
+  ASSERT_FALSE(lists.empty()) << "no tests/tools/first_year_words/*.txt";
+  MatchOptions either_spelling;
+  either_spelling.ignore_accents = true;
+  for (const fs::path& list : lists) {
+    const std::string text = ReadBytes(list);
+    std::string missing;
+    int words = 0;
+    std::size_t start = 0;
+    while (start < text.size()) {
+      auto end = text.find('\n', start);
+      if (end == std::string::npos) end = text.size();
+      std::string word = text.substr(start, end - start);
+      start = end + 1;
+      while (!word.empty() && (word.back() == ' ' || word.back() == '\r')) word.pop_back();
+      if (word.empty() || word.starts_with('#')) continue;
+      ++words;
+      const LineMatcher matcher(Cwi(word), either_spelling);
+      if (CountHits(BuiltDirectory(), matcher, 1) == 0) missing += " \"" + word + "\"";
+    }
+    EXPECT_GT(words, 0) << list.filename().string() << " lists no word";
+    EXPECT_TRUE(missing.empty()) << list.stem().string() << ": not found:" << missing;
   }
 }
 

@@ -32,6 +32,10 @@ struct Program {
   // Where szin.txt is: beside the dictionary, or the user's own folder.
   std::filesystem::path ColourDir;
   ColourSettings Colours;
+  // Why the colours cannot be kept in the user's own colour folder (a line
+  // for standard error), or empty. Only there a failure leaves the program
+  // running, on the default colours, saving nothing.
+  std::string ColoursNotKept;
   std::string Query;  // CWI-2, exactly as typed
   // Hits of the current search; 64 bits, so no dictionary can overflow it.
   std::int64_t MatchCount = 0;

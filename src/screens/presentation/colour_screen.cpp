@@ -41,11 +41,15 @@ void DrawColourScreen(Program& program) {
 }  // namespace
 
 void SaveColourSettings(Program& program) {
+  const bool in_dictionary = program.ColourDir == program.DataDir;
+  // In a colour folder of the user's that cannot be written, the colours
+  // hold for this run only.
+  if (!in_dictionary && !program.ColoursNotKept.empty()) return;
   try {
-    SaveColourSettingsFile(program.ColourDir, program.Colours,
-                           program.ColourDir == program.DataDir);
+    SaveColourSettingsFile(program.ColourDir, program.Colours, in_dictionary);
   } catch (const FileFailure& failure) {
-    ReportFileError(program.Console, failure);
+    if (in_dictionary) ReportFileError(program.Console, failure);
+    program.ColoursNotKept = FileFailureMessage(failure);
   }
 }
 
