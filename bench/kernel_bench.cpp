@@ -49,8 +49,8 @@ std::int64_t CountWithMemmem(std::string_view run, const std::string& query,
   const char* const end = begin + run.size();
   const auto find = [&](const char* from, const std::string& needle) -> const char* {
     if (from >= end) return nullptr;
-    return static_cast<const char*>(memmem(from, static_cast<std::size_t>(end - from),
-                                           needle.data(), needle.size()));
+    return static_cast<const char*>(
+        memmem(from, static_cast<std::size_t>(end - from), needle.data(), needle.size()));
   };
   const bool two = query != capitalised;
   const char* next_q = find(begin, query);
@@ -80,7 +80,8 @@ double MedianMs(int runs, const std::function<std::int64_t()>& work, std::int64_
     const auto start = std::chrono::steady_clock::now();
     *result = work();
     times.push_back(
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+            .count());
   }
   std::sort(times.begin(), times.end());
   return times[times.size() / 2];
@@ -111,12 +112,13 @@ int main(int argc, char** argv) {
     std::int64_t result = 0;
     for (const bool avx2 : {true, false}) {
       search.UseAvx2(avx2);
-      const double ms = MedianMs(runs, [&] { return search.Count(run); }, &result);
+      const double ms = MedianMs(
+          runs, [&] { return search.Count(run); }, &result);
       Report((std::string(avx2 ? "AVX2" : "SSE2") + " count '" + query + "'").c_str(), ms, size,
              result);
     }
-    const double ms =
-        MedianMs(runs, [&] { return CountWithMemmem(run, query, capitalised); }, &result);
+    const double ms = MedianMs(
+        runs, [&] { return CountWithMemmem(run, query, capitalised); }, &result);
     Report(("memmem count '" + query + "'").c_str(), ms, size, result);
   }
   std::string folded(size, '\0');
@@ -131,8 +133,9 @@ int main(int argc, char** argv) {
           return static_cast<std::int64_t>(folded[size / 2]);
         },
         &result);
-    Report(options.ignore_accents ? "fold -ia (as the search does)" : "fold -i (as the search does)",
-           vector_ms, size, result);
+    Report(
+        options.ignore_accents ? "fold -ia (as the search does)" : "fold -i (as the search does)",
+        vector_ms, size, result);
     const double table_ms = MedianMs(
         runs,
         [&] {

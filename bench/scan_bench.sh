@@ -115,6 +115,14 @@ for size in "${sizes[@]}"; do
       "szotar --lookup '$q' > /dev/null" null "$s --lookup '$q'" - \
       "szotar -j1 --lookup '$q' > /dev/null" null "$s -j1 --lookup '$q'" cat
   done
+  # The default threads against one, where the dictionary is small enough
+  # that more threads might not pay.
+  if [ "$size" -le 300 ]; then
+    group "szotar -j1 --count geben" null "$s -j1 --count geben" - \
+      "szotar --count geben" null "$s --count geben" "szotar -j1 --count geben" \
+      "szotar -j1 --lookup e" null "$s -j1 --lookup e" - \
+      "szotar --lookup e" null "$s --lookup e" "szotar -j1 --lookup e"
+  fi
   for q in sternwarte e; do
     group "szotar --count $q" null "$s --count $q" - \
       "szotar -i --count $q" null "$s -i --count $q" "szotar --count $q" \

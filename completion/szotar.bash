@@ -1,4 +1,5 @@
-# bash completion for szotar and szotar-import, installed under both names
+# bash completion for szotar, szotar-import and szotar-export, installed under
+# each name
 # in share/bash-completion/completions/.
 
 _szotar_complete() {
@@ -20,8 +21,12 @@ _szotar_complete() {
   local options formats
   case $1 in
     szotar-import | */szotar-import)
-      formats='text tsv dictd stardict tei'
+      formats='text tsv dictd stardict tei szotar'
       options='--root= --format= --transliterate --skip-bad --add --allow-empty --no-wait --undo --quiet --help --version'
+      ;;
+    szotar-export | */szotar-export)
+      formats='stardict dictd tsv json'
+      options='--root= --format= --output= --help --version'
       ;;
     *)
       options='--lookup= --count= --color= --root= --no-animation --no-config --ignore-case --ignore-accents --word --rank --stem --fuzzy --max= --threads= --format= --help --version'
@@ -30,7 +35,7 @@ _szotar_complete() {
   esac
 
   case $prev in
-    --root)
+    --root | --output)
       compopt -o filenames 2>/dev/null
       mapfile -t COMPREPLY < <(compgen -d -- "$cur")
       return
@@ -52,6 +57,11 @@ _szotar_complete() {
     --root=*)
       compopt -o filenames 2>/dev/null
       mapfile -t COMPREPLY < <(compgen -d -- "${cur#--root=}")
+      return
+      ;;
+    --output=*)
+      compopt -o filenames 2>/dev/null
+      mapfile -t COMPREPLY < <(compgen -d -- "${cur#--output=}")
       return
       ;;
     --color=*)
@@ -78,4 +88,4 @@ _szotar_complete() {
       ;;
   esac
 }
-complete -F _szotar_complete szotar szotar-import
+complete -F _szotar_complete szotar szotar-import szotar-export

@@ -11,6 +11,7 @@
 
 #include "charset/charset.h"
 #include "dictionary/dictionary.h"
+#include "dictionary/entry_fields.h"
 #include "dictionary/entry_parts.h"
 
 namespace szotar {
@@ -164,6 +165,7 @@ std::size_t HitFormat::Append(ByteBuffer& out, int file, std::string_view line, 
       out.Append(",\"length\":");
       AppendNumber(out, match.length);
       out.Append("}");
+      AppendEntryFields(out, line, AppendJson);
       if (!via.text.empty()) {
         out.Append(",\"via\":\"");
         AppendPadded(out, via.text, true);

@@ -93,8 +93,9 @@ const char* LookupOptionsUsage() {
          "  -m, --max N           print at most N hits (--count still counts all)\n"
          "      --format F        text (the default), tsv (German TAB Hungarian) or\n"
          "                        json (one object per line)\n"
-         "  -j, --threads N       search on N threads (default: the processors, at\n"
-         "                        most 12)\n";
+         "  -j, --threads N       search on N threads (default: by the dictionary's\n"
+         "                        size, one for the bundled one, at most the\n"
+         "                        processors and 12)\n";
 }
 
 }  // namespace szotar

@@ -50,7 +50,7 @@ inline constexpr std::uint8_t kShiftTab = 15, kAltBackspace = 14;
 struct Modified {
   std::uint8_t shift = 0, ctrl = 0, alt = 0;
 };
-constexpr Modified WithModifiers(std::uint8_t key) {
+constexpr Modified ModifiedCodes(std::uint8_t key) {
   if (key >= kF1 && key <= kF10)
     return {static_cast<std::uint8_t>(key + 25), static_cast<std::uint8_t>(key + 35),
             static_cast<std::uint8_t>(key + 45)};

@@ -1,6 +1,38 @@
 #include "dictionary/entry_parts.h"
 
+#include <algorithm>
+
 namespace szotar {
+
+namespace {
+
+bool IsGender(char letter) { return letter == 'r' || letter == 'e' || letter == 's'; }
+
+// "vmivel", "vkit/vmit", "vhova": the words a Hungarian valency is written
+// with; a word led by "vk", "vm" or "vh" and made of letters.
+bool IsValencyWord(std::string_view word) {
+  while (!word.empty()) {
+    const std::size_t slash = word.find('/');
+    const std::string_view alternative = word.substr(0, slash);
+    if (alternative.size() < 2 || alternative[0] != 'v' ||
+        (alternative[1] != 'k' && alternative[1] != 'm' && alternative[1] != 'h'))
+      return false;
+    for (const char c : alternative)
+      if (c == ' ' || c == '(' || c == ')' || c == '.' || c == ',' || c == '&' ||
+          (c >= '0' && c <= '9'))
+        return false;
+    if (slash == std::string_view::npos) return true;
+    word.remove_prefix(slash + 1);
+  }
+  return false;
+}
+
+void AppendWord(std::string& to, std::string_view word) {
+  if (!to.empty()) to += ' ';
+  to += word;
+}
+
+}  // namespace
 
 std::string_view TrimBlanks(std::string_view text) {
   const std::size_t first = text.find_first_not_of(' ');
@@ -16,20 +48,97 @@ EntryParts SplitEntry(std::string_view line) {
   return {line.substr(0, gap), line.substr(after), after};
 }
 
-std::string_view Headword(std::string_view german) {
-  if (const std::size_t valency = german.find(" +"); valency != std::string_view::npos)
+GermanParts ParseGerman(std::string_view german) {
+  GermanParts parts;
+  german = TrimBlanks(german);
+  if (german.starts_with("//")) {
+    parts.expression = true;
+    german = TrimBlanks(german.substr(2));
+  }
+  if (const std::size_t valency = german.find(" +"); valency != std::string_view::npos) {
+    parts.valency = TrimBlanks(german.substr(valency));
     german = german.substr(0, valency);
+  }
+  // The marks stand after the word, so they come off from the end; the
+  // genders are then in reverse.
+  char genders[sizeof parts.genders];
+  std::size_t gender_count = 0;
   for (bool stripped = true; stripped;) {
     german = TrimBlanks(german);
     stripped = false;
-    for (const std::string_view mark : {"(r)", "(e)", "(s)", "(Pl.)", " s."}) {
-      if (german.size() > mark.size() && german.ends_with(mark)) {
-        german.remove_suffix(mark.size());
+    if (german.size() > 3 && german.ends_with(')') && german[german.size() - 3] == '(' &&
+        IsGender(german[german.size() - 2])) {
+      if (gender_count < sizeof genders) genders[gender_count++] = german[german.size() - 2];
+      german.remove_suffix(3);
+      stripped = true;
+    } else if (german.size() > 5 && german.ends_with("(Pl.)")) {
+      parts.plural_only = true;
+      german.remove_suffix(5);
+      stripped = true;
+    } else if (german.size() > 3 && german.ends_with(" s.")) {
+      parts.reflexive = true;
+      german.remove_suffix(3);
+      stripped = true;
+    } else if (parts.long_form.empty() && gender_count == 0 && !parts.plural_only &&
+               german.ends_with(')')) {
+      // "Dir. (Direktor)": the bracket after a word is the long form.
+      const std::size_t open = german.rfind(" (");
+      if (open != std::string_view::npos && open > 0 &&
+          german.find(')', open) == german.size() - 1) {
+        parts.long_form = german.substr(open + 2, german.size() - open - 3);
+        german = german.substr(0, open);
         stripped = true;
       }
     }
   }
-  return german;
+  std::reverse_copy(genders, genders + gender_count, parts.genders);
+  parts.gender_count = gender_count;
+  parts.headword = german;
+  return parts;
+}
+
+std::string_view Headword(std::string_view german) { return ParseGerman(german).headword; }
+
+HungarianParts ParseHungarian(std::string_view hungarian) {
+  HungarianParts parts;
+  hungarian = TrimBlanks(hungarian);
+  // The labels in front apply to every meaning.
+  const std::string_view rest = entry_detail::SkipLabels(hungarian, [&](std::string_view label) {
+    if (label == "röv." || label == "r\x94v.")  // UTF-8 or CWI-2
+      parts.abbreviation = true;
+    else
+      parts.labels.push_back(label);
+  });
+  if (rest.starts_with("ld. ")) {
+    parts.see = TrimBlanks(rest.substr(4));
+    return parts;
+  }
+  AnyMeaning(hungarian, [&](std::string_view meaning) {
+    parts.senses.push_back(meaning);
+    return false;
+  });
+  return parts;
+}
+
+HungarianHeadword ReverseHeadword(std::string_view meaning) {
+  HungarianHeadword result;
+  meaning = TrimBlanks(meaning);
+  while (!meaning.empty()) {
+    if (meaning.front() == '(') {
+      const std::size_t close = meaning.find(')');
+      const std::size_t end = close == std::string_view::npos ? meaning.size() : close + 1;
+      AppendWord(result.explanation, meaning.substr(0, end));
+      meaning = TrimBlanks(meaning.substr(end));
+      continue;
+    }
+    const std::size_t end = std::min(meaning.find(' '), meaning.size());
+    const std::string_view word = meaning.substr(0, end);
+    AppendWord(IsValencyWord(word) ? result.explanation : result.headword, word);
+    meaning = TrimBlanks(meaning.substr(end));
+  }
+  // A meaning that is all valency ("vmi") stands as it is.
+  if (result.headword.empty()) std::swap(result.headword, result.explanation);
+  return result;
 }
 
 }  // namespace szotar

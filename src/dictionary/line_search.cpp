@@ -4,9 +4,10 @@
 
 namespace szotar {
 
-LineSearch::LineSearch(const LineMatcher& matcher, bool locate)
+LineSearch::LineSearch(const LineMatcher& matcher, bool locate, int pattern)
     : matcher_(matcher),
       locate_(locate),
+      pattern_(pattern),
       folded_(!matcher.fold().Identity()),
       search_(matcher.probe(), matcher.probe_capitalised()) {}
 
@@ -20,22 +21,22 @@ std::string_view LineSearch::Searched(std::string_view run, std::string& scratch
 }
 
 bool LineSearch::Scan(std::string_view run, std::string& scratch,
-                      const MatchHandler& on_hit) const {
+                      const PatternHandler& on_hit) const {
   const std::string_view searched = Searched(run, scratch);
   const bool test_each = locate_ || !matcher_.probe_is_exact();
   return search_.Scan(searched, [&](std::string_view found) {
     // The same line in the run itself.
     const std::string_view line(run.data() + (found.data() - searched.data()), found.size());
-    if (!test_each) return on_hit(line, LineMatch{});
+    if (!test_each) return on_hit(line, pattern_, LineMatch{});
     const auto match = matcher_.Find(line);
-    return match ? on_hit(line, *match) : ScanControl::kContinue;
+    return match ? on_hit(line, pattern_, *match) : ScanControl::kContinue;
   });
 }
 
 std::int64_t LineSearch::Count(std::string_view run, std::string& scratch) const {
   if (matcher_.probe_is_exact()) return search_.Count(Searched(run, scratch));
   std::int64_t hits = 0;
-  Scan(run, scratch, [&hits](std::string_view, LineMatch) {
+  Scan(run, scratch, [&hits](std::string_view, int, LineMatch) {
     ++hits;
     return ScanControl::kContinue;
   });

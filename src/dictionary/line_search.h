@@ -13,21 +13,23 @@
 
 namespace szotar {
 
-// Called for each matching line (its first 255 characters) and its match;
-// the match is left empty when the search was told not to locate it.
-using MatchHandler = std::function<ScanControl(std::string_view line, LineMatch match)>;
+// Called for each matching line: its first 255 characters, the index of
+// the pattern that matched it and its match (left empty when the search was
+// told not to locate it).
+using PatternHandler =
+    std::function<ScanControl(std::string_view line, int pattern, LineMatch match)>;
 
 class LineSearch {
  public:
-  // `locate`: whether each hit's match is wanted. The matcher must outlive
-  // the search.
-  LineSearch(const LineMatcher& matcher, bool locate);
+  // `locate`: whether each hit's match is wanted; `pattern`: the index the
+  // hits are handed over with. The matcher must outlive the search.
+  LineSearch(const LineMatcher& matcher, bool locate, int pattern = 0);
 
   // Hands every matching line of `run` (whole lines as LineRanges::ReadLines
   // gives them, followed by kReadSlack readable bytes) to `on_hit`, in
   // order. `scratch` holds the folded copy; each thread has its own. True
   // when the handler ended the scan.
-  bool Scan(std::string_view run, std::string& scratch, const MatchHandler& on_hit) const;
+  bool Scan(std::string_view run, std::string& scratch, const PatternHandler& on_hit) const;
   // The number of lines Scan would hand over.
   std::int64_t Count(std::string_view run, std::string& scratch) const;
 
@@ -37,6 +39,7 @@ class LineSearch {
 
   const LineMatcher& matcher_;
   bool locate_;
+  int pattern_;
   bool folded_;
   BlockSearch search_;
 };

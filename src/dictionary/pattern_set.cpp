@@ -22,24 +22,23 @@ const char* LastLineStart(std::string_view run) {
 PatternSet::PatternSet(std::span<const LineMatcher> patterns, bool locate) : patterns_(patterns) {
   if (patterns.empty()) throw std::invalid_argument("a search needs a pattern");
   searches_.reserve(patterns.size());
-  for (const LineMatcher& pattern : patterns) searches_.emplace_back(pattern, locate);
+  for (std::size_t p = 0; p < patterns.size(); ++p)
+    searches_.emplace_back(patterns[p], locate, static_cast<int>(p));
 }
 
 bool PatternSet::Scan(std::string_view run, Scratch& scratch, const PatternHandler& on_hit) const {
   if (scratch.folded.size() < searches_.size()) scratch.folded.resize(searches_.size());
-  if (searches_.size() == 1)
-    return searches_[0].Scan(run, scratch.folded[0], [&](std::string_view line, LineMatch match) {
-      return on_hit(line, 0, match);
-    });
+  if (searches_.size() == 1) return searches_[0].Scan(run, scratch.folded[0], on_hit);
   // Each pattern's hits, then in line order with the first pattern of each
   // line kept.
   auto& found = scratch.found;
   found.clear();
   for (std::size_t p = 0; p < searches_.size(); ++p)
-    searches_[p].Scan(run, scratch.folded[p], [&](std::string_view line, LineMatch match) {
-      found.push_back({line.data(), line.size(), static_cast<int>(p), match});
-      return ScanControl::kContinue;
-    });
+    searches_[p].Scan(run, scratch.folded[p],
+                      [&](std::string_view line, int pattern, LineMatch match) {
+                        found.push_back({line.data(), line.size(), pattern, match});
+                        return ScanControl::kContinue;
+                      });
   std::stable_sort(
       found.begin(), found.end(),
       [](const Scratch::Found& a, const Scratch::Found& b) { return a.line < b.line; });

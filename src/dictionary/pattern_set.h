@@ -16,11 +16,6 @@
 
 namespace szotar {
 
-// Called for each matching line: its first 255 characters, the index of
-// the first pattern that matches it, and that pattern's match.
-using PatternHandler =
-    std::function<ScanControl(std::string_view line, int pattern, LineMatch match)>;
-
 class PatternSet {
  public:
   // What one thread needs for its runs: the folded copies, the hits of
@@ -40,7 +35,8 @@ class PatternSet {
   PatternSet(std::span<const LineMatcher> patterns, bool locate);
 
   // Hands each matching line of `run` (whole lines, followed by kReadSlack
-  // readable bytes) to `on_hit`, in order; true when it ended the scan.
+  // readable bytes) to `on_hit`, in order, with the first pattern that
+  // matches it; true when it ended the scan.
   bool Scan(std::string_view run, Scratch& scratch, const PatternHandler& on_hit) const;
   // The number of lines Scan would hand over.
   std::int64_t Count(std::string_view run, Scratch& scratch) const;

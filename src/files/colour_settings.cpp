@@ -170,7 +170,8 @@ bool CreateDefaultFile(const std::filesystem::path& path) {
 std::optional<DictionaryLock> LockFolder(const std::filesystem::path& dir, bool in_dictionary) {
   if (!in_dictionary) return std::nullopt;
   auto lock = DictionaryLock::Open(dir, false);
-  if (lock && !lock->Lock(DictionaryLock::Part::kFolder, true)) return std::nullopt;
+  // Shared: colour saves need not wait for each other, only for an import.
+  if (lock && !lock->Lock(DictionaryLock::Part::kFolder, true, true)) return std::nullopt;
   return lock;
 }
 

@@ -24,7 +24,7 @@ fs::path DictionaryLockPath(const fs::path& dir) {
 
 std::optional<DictionaryLock> DictionaryLock::Open(const fs::path& dir, bool create) {
   const int flags =
-      O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK | (create ? O_CREAT : 0);
+      (create ? O_RDWR | O_CREAT : O_RDONLY) | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK;
   const int fd = ::open(DictionaryLockPath(dir).c_str(), flags, 0644);
   if (fd < 0) return std::nullopt;
   return DictionaryLock(fd);
@@ -52,8 +52,8 @@ bool SetLock(int fd, int part, short type, bool wait) {
 
 }  // namespace
 
-bool DictionaryLock::Lock(Part part, bool wait) {
-  return SetLock(fd_, static_cast<int>(part), F_WRLCK, wait);
+bool DictionaryLock::Lock(Part part, bool wait, bool shared) {
+  return SetLock(fd_, static_cast<int>(part), shared ? F_RDLCK : F_WRLCK, wait);
 }
 
 void DictionaryLock::Unlock(Part part) { SetLock(fd_, static_cast<int>(part), F_UNLCK, false); }

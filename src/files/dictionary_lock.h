@@ -24,8 +24,10 @@ class DictionaryLock {
  public:
   enum class Part { kImport = 0, kFolder = 1 };
 
-  // Opens the lock file of the dictionary folder `dir`, creating it when
-  // `create`. nullopt with errno set when it cannot be opened.
+  // Opens the lock file of the dictionary folder `dir`: to write, creating
+  // it, when `create` (an import); else only to read, which is enough for a
+  // shared lock even on a lock file of another user's import. nullopt with
+  // errno set when it cannot be opened.
   static std::optional<DictionaryLock> Open(const std::filesystem::path& dir, bool create);
 
   DictionaryLock(DictionaryLock&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
@@ -36,9 +38,9 @@ class DictionaryLock {
   DictionaryLock(const DictionaryLock&) = delete;
   ~DictionaryLock();
 
-  // Takes `part`; with `wait` false, false at once (errno EAGAIN) when
-  // another holder has it.
-  bool Lock(Part part, bool wait);
+  // Takes `part`, alone or (`shared`) beside other shared holders; with
+  // `wait` false, false at once (errno EAGAIN) when another holder has it.
+  bool Lock(Part part, bool wait, bool shared = false);
   void Unlock(Part part);
 
  private:

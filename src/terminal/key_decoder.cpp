@@ -184,7 +184,7 @@ void Emit(const Found& found, int extra_modifiers, KeySink& sink) {
     sink.Key(13);
     return;
   }
-  const scan::Modified codes = scan::WithModifiers(found.key);
+  const scan::Modified codes = scan::ModifiedCodes(found.key);
   const int bits = found.modifiers | extra_modifiers;
   // The PC keyboard gives Alt precedence over Ctrl, and Ctrl over Shift.
   std::uint8_t code = (bits & kAlt)     ? codes.alt

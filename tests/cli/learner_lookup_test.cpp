@@ -161,21 +161,24 @@ std::string Json(std::string_view text, LookupOptions options) {
 
 TEST(LearnerLookup, NamesWhatFoundAHitInJson) {
   const std::string stems = Json("Häuser", Stem());
-  EXPECT_NE(stems.find("\"german\":\"Haus (s)\",\"hungarian\":\"ház\",\"text\":\"Haus (s)"),
-            std::string::npos);
-  const std::size_t haus = stems.find("\"german\":\"Haus (s)\"");
-  EXPECT_EQ(stems.substr(stems.find("}", stems.find("\"match\"", haus)) + 1, 14),
-            ",\"via\":\"Haus\"}");
+  // The line of an entry, found by its German part.
+  const auto line_of = [](const std::string& json, std::string_view german) {
+    const std::size_t at = json.find("\"german\":\"" + std::string(german) + "\"");
+    if (at == std::string::npos) return std::string();
+    const std::size_t begin =
+        json.rfind('\n', at) == std::string::npos ? 0 : json.rfind('\n', at) + 1;
+    return json.substr(begin, json.find('\n', at) - begin);
+  };
+  EXPECT_TRUE(line_of(stems, "Haus (s)").ends_with(",\"via\":\"Haus\"}")) << stems;
   // The query's own hit names nothing.
-  const std::size_t block = stems.find("\"german\":\"Häuserblock (r)\"");
-  ASSERT_NE(block, std::string::npos);
-  const std::size_t block_end = stems.find('\n', block);
-  EXPECT_EQ(stems.substr(block, block_end - block).find("via"), std::string::npos);
+  const std::string block = line_of(stems, "Häuserblock (r)");
+  ASSERT_FALSE(block.empty());
+  EXPECT_EQ(block.find("\"via\":"), std::string::npos);
 
   const std::string near = Json("Hasu", Fuzzy());
   EXPECT_NE(near.find(",\"via\":\"Haus\",\"fuzzy\":true}\n"), std::string::npos) << near;
   // Without the new options JSON is as it was: no via anywhere.
-  EXPECT_EQ(Json("Haus", LookupOptions{}).find("via"), std::string::npos);
+  EXPECT_EQ(Json("Haus", LookupOptions{}).find("\"via\":"), std::string::npos);
 }
 
 TEST(LearnerLookup, NamesTheNearestWordsOnStandardError) {

@@ -161,13 +161,19 @@ TEST_F(LookupMatching, TsvAndJsonGiveTheParts) {
   options.max = 2;
   EXPECT_EQ(Lookup(dictionary_.dir(), "fela", options).out,
             R"j({"file":"h01.txt","line":2,"german":"Hausaufgabe (e)","hungarian":"házi feladat",)j"
-            R"j("text":"Hausaufgabe (e)    házi feladat","match":{"start":24,"length":4}})j"
+            R"j("text":"Hausaufgabe (e)    házi feladat","match":{"start":24,"length":4},)j"
+            R"j("headword":"Hausaufgabe","gender":["die"],"plural_only":false,"reflexive":false,)j"
+            R"j("valency":[],"expression":false,"abbreviation":null,"see":null,)j"
+            R"j("senses":["házi feladat"],"labels":[]})j"
             "\n");
   // Quotes and backslashes escaped; a control code of the data as its glyph.
   dictionary_.WriteRaw("q01.txt", "say \"x\\y\"  mond \x01\r\n");
   EXPECT_EQ(Lookup(dictionary_.dir(), "say", options).out,
             R"j({"file":"q01.txt","line":1,"german":"say \"x\\y\"","hungarian":"mond ☺",)j"
-            R"j("text":"say \"x\\y\"  mond ☺","match":{"start":0,"length":3}})j"
+            R"j("text":"say \"x\\y\"  mond ☺","match":{"start":0,"length":3},)j"
+            R"j("headword":"say \"x\\y\"","gender":[],"plural_only":false,"reflexive":false,)j"
+            R"j("valency":[],"expression":false,"abbreviation":null,"see":null,)j"
+            R"j("senses":["mond ☺"],"labels":[]})j"
             "\n");
 }
 

@@ -23,7 +23,7 @@ long_options() { grep -oE -- '--[a-z][a-z-]*' | sort -u; }
 # The options a page describes: its \-\-name.
 page_options() { sed 's/\\-/-/g' "$1" | long_options; }
 
-for page in szotar szotar-import; do
+for page in szotar szotar-import szotar-export; do
   file=$doc_dir/$page.1
   if command -v mandoc >/dev/null; then
     lint=$(mandoc -Tlint -W style "$file" 2>&1)
@@ -77,7 +77,7 @@ szotar-import|-|(o a l r) as their base
 CASES
 # nroff is how man runs groff for a terminal.
 if command -v nroff >/dev/null; then
-  for page in szotar szotar-import; do
+  for page in szotar szotar-import szotar-export; do
     lint=$(nroff -ww -t -man -Tascii "$doc_dir/$page.1" 2>&1 >/dev/null)
     [ -z "$lint" ] || fail "nroff -ww -Tascii $page.1: $lint"
   done

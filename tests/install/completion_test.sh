@@ -65,9 +65,13 @@ szotar;Ha|
 szotar-import;--v|--version
 szotar-import;--l|
 szotar-import;wo|words.txt
+szotar-export;--format;=;st|stardict
+szotar-export;--format=d|dictd
+szotar-export;--o|--output=
+szotar-export;--output;dict-|dict-a;dict-b
 CASES
   # Every long option --help names is offered.
-  for program in szotar szotar-import; do
+  for program in szotar szotar-import szotar-export; do
     offered=$(complete_line "$with" "$program" "--" | sed 's/=$//')
     for option in $("$bin_dir/$program" --help | grep -oE -- '--[a-z][a-z-]*' | sort -u); do
       grep -qxF -- "$option" <<<"$offered" || fail "helpers $with: $program's completion lacks $option"

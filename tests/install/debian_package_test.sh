@@ -34,13 +34,14 @@ for library in libc6 libstdc++6 libgcc-s1; do
   case ", $depends" in *", $library "*) echo "ok: depends on $library" ;;
   *) fail "Depends '$depends' lacks $library" ;; esac
 done
-check "recommends the stemmer's dictionaries" "hunspell-hu, hunspell-de-de" \
+check "recommends the stemmer's dictionaries and dictzip" "hunspell-hu, hunspell-de-de, dictzip" \
   "$(dpkg-deb -f "$deb" Recommends)"
 check "section" text "$(dpkg-deb -f "$deb" Section)"
 files=$(dpkg-deb -c "$deb" | awk '{print $6}')
-for file in ./usr/bin/szotar ./usr/bin/szotar-import \
+for file in ./usr/bin/szotar ./usr/bin/szotar-import ./usr/bin/szotar-export \
   ./usr/share/szotar/nemet/a01.txt ./usr/share/szotar/nemet/z02.txt \
   ./usr/share/man/man1/szotar.1.gz ./usr/share/man/man1/szotar-import.1.gz \
+  ./usr/share/man/man1/szotar-export.1.gz ./usr/share/bash-completion/completions/szotar-export \
   ./usr/share/bash-completion/completions/szotar \
   ./usr/share/bash-completion/completions/szotar-import \
   ./usr/share/zsh/vendor-completions/_szotar \

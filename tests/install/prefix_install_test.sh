@@ -22,7 +22,7 @@ if ! cmake --install "$build_dir" --prefix "$prefix" >"$prefix/install.log" 2>&1
   cat "$prefix/install.log"
   fail "cmake --install failed"
 fi
-for program in szotar szotar-import; do
+for program in szotar szotar-import szotar-export; do
   [ -x "$prefix/bin/$program" ] || fail "$program is not installed in bin"
 done
 expected=""

@@ -113,7 +113,7 @@ TEST_F(ImportCommand, RefusesASourceWithoutEntriesUnlessAllowed) {
 
 TEST_F(ImportCommand, OneImportAtATime) {
   ASSERT_EQ(Import({Source("old.txt", "alt\trégi\n")}).status, kImported);
-  auto other = DictionaryLock::Open(Nemet(), false);
+  auto other = DictionaryLock::Open(Nemet(), true);
   ASSERT_TRUE(other && other->Lock(DictionaryLock::Part::kImport, false));
   const auto before = Snapshot();
   for (const std::vector<std::string>& options :

@@ -40,7 +40,7 @@ TEST_F(ImportCommand, AColourSaveMadeDuringTheImportIsKept) {
                             if (step == SwapStep::kCarried) {
                               auto other = DictionaryLock::Open(Nemet(), false);
                               folder_locked =
-                                  other && !other->Lock(DictionaryLock::Part::kFolder, false);
+                                  other && !other->Lock(DictionaryLock::Part::kFolder, false, true);
                             }
                           });
   ASSERT_EQ(run.status, kImported) << run.err;

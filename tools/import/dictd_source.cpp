@@ -11,6 +11,7 @@
 
 #include "charset/printable.h"
 #include "import/dict_data.h"
+#include "import/exported_article.h"
 #include "import/plain_article.h"
 #include "import/source_formats.h"
 #include "import/source_reader.h"
@@ -21,7 +22,12 @@ namespace {
 struct ArticleRef {
   std::uint64_t offset, length;
   LineNumber line;
-  std::string word;  // for the message when the article is not there
+};
+
+// An article that is not there, named once its headword is known.
+struct Missing {
+  ArticleRef ref;
+  bool too_long;  // else past the end of the data
 };
 
 std::optional<std::uint64_t> Base64Number(std::string_view digits) {
@@ -61,6 +67,7 @@ void ReadDictdSource(const std::string& name, EntryIntake& intake) {
 
   intake.NameLinesIn(index_name);
   std::vector<ArticleRef> refs;
+  bool exported = false;
   LineReader lines(*index);
   std::string_view line;
   while (ReadingFile(index_name, [&] { return lines.Next(line); })) {
@@ -70,6 +77,7 @@ void ReadDictdSource(const std::string& name, EntryIntake& intake) {
     const auto second = first == std::string_view::npos ? first : line.find('\t', first + 1);
     const std::string_view word = line.substr(0, first);
     // The dictionary's own description, not an entry.
+    if (word == kExportedDictdHeader) exported = true;
     if (word.starts_with("00database") || word.starts_with("00-database")) continue;
     const auto offset = second == std::string_view::npos
                             ? std::nullopt
@@ -82,7 +90,7 @@ void ReadDictdSource(const std::string& name, EntryIntake& intake) {
       intake.Fault(lines.number(), 0, "not a dictd index line (WORD, TAB, OFFSET, TAB, LENGTH)");
       continue;
     }
-    refs.push_back({*offset, *length, lines.number(), std::string(word)});
+    refs.push_back({*offset, *length, lines.number()});
   }
   // An article listed under several words is taken once; in the data's
   // order, so the compressed chunks are read one after another.
@@ -94,22 +102,44 @@ void ReadDictdSource(const std::string& name, EntryIntake& intake) {
                            return a.offset == b.offset && a.length == b.length;
                          }),
              refs.end());
+  std::vector<Missing> missing;
   for (const ArticleRef& ref : refs) {
-    const std::string what = "the article of \"" + Excerpt(ref.word) + "\" (offset " +
-                             std::to_string(ref.offset) + ", length " + std::to_string(ref.length) +
-                             ")";
     if (ref.length > kLongestSourceLine) {
-      intake.Fault(ref.line, 0,
-                   what + " is longer than " + std::to_string(kLongestSourceLine) + " bytes");
+      missing.push_back({ref, true});
       continue;
     }
     const auto text = data.Read(ref.offset, ref.length);
     if (!text) {
-      intake.Fault(ref.line, 0, what + " is past the end of " + data.path());
+      missing.push_back({ref, false});
+      continue;
+    }
+    if (exported) {
+      TakeExportedArticle(*text, ref.line, intake);
       continue;
     }
     const PlainArticle article = ParsePlainArticle(*text, {});
     intake.TakeArticle(article.WithMarks(), ref.line);
+  }
+  if (missing.empty()) return;
+
+  // The headwords of the articles that are not there, from the index read
+  // once more: the few are named, and no entry keeps its word meanwhile.
+  std::sort(missing.begin(), missing.end(),
+            [](const Missing& a, const Missing& b) { return a.ref.line < b.ref.line; });
+  const auto again = ReadingFile(index_name, [&] { return OpenSource(index_name, no_input); });
+  LineReader second_reading(*again);
+  auto next = missing.begin();
+  while (next != missing.end() &&
+         ReadingFile(index_name, [&] { return second_reading.Next(line); })) {
+    if (second_reading.number() != next->ref.line) continue;
+    const std::string what = "the article of \"" + Excerpt(line.substr(0, line.find('\t'))) +
+                             "\" (offset " + std::to_string(next->ref.offset) + ", length " +
+                             std::to_string(next->ref.length) + ")";
+    intake.Fault(next->ref.line, 0,
+                 next->too_long
+                     ? what + " is longer than " + std::to_string(kLongestSourceLine) + " bytes"
+                     : what + " is past the end of " + data.path());
+    ++next;
   }
 }
 

@@ -72,10 +72,19 @@ void EntryStore::Add(std::string_view german_cwi, std::string_view hungarian_cwi
   std::copy(hungarian_cwi.begin(), hungarian_cwi.end(), at + german_cwi.size());
   std::copy(key.begin(), key.end(), at + german_cwi.size() + hungarian_cwi.size());
   entries_.push_back(
-      {line, static_cast<std::uint32_t>(blocks_.size() - 1), static_cast<std::uint32_t>(used_),
-       source, static_cast<std::uint8_t>(german_cwi.size()),
+      {static_cast<std::uint32_t>(blocks_.size() - 1), static_cast<std::uint32_t>(used_), source,
+       line < kFarLine ? static_cast<std::uint32_t>(line) : kFarLine,
+       static_cast<std::uint8_t>(german_cwi.size()),
        static_cast<std::uint8_t>(hungarian_cwi.size()), static_cast<std::uint16_t>(key.size())});
   used_ += size;
+  if (line >= kFarLine) far_lines_.emplace_back(entries_.size() - 1, line);
+}
+
+LineNumber EntryStore::Line(std::size_t i) const {
+  if (entries_[i].line != kFarLine) return entries_[i].line;
+  const auto far = std::lower_bound(far_lines_.begin(), far_lines_.end(),
+                                    std::pair<std::size_t, LineNumber>(i, 0));
+  return far->second;
 }
 
 std::string_view EntryStore::German(std::size_t i) const {
@@ -91,10 +100,10 @@ std::string_view EntryStore::Key(std::size_t i) const {
   return {Text(e) + e.german + e.hungarian, e.key};
 }
 SourcePlace EntryStore::Place(std::size_t i) const {
-  return {sources_[entries_[i].source], entries_[i].line};
+  return {sources_[entries_[i].source], Line(i)};
 }
 std::string EntryStore::Where(std::size_t i) const {
-  return sources_[entries_[i].source] + ":" + std::to_string(entries_[i].line);
+  return sources_[entries_[i].source] + ":" + std::to_string(Line(i));
 }
 
 BuiltDictionary BuildDictionary(const EntryStore& store) {

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace szotar::import {
@@ -53,13 +54,18 @@ class EntryStore {
 
  private:
   struct Stored {
-    LineNumber line;
     std::uint32_t block, offset;  // german, hungarian, key one after another
-    std::uint32_t source;
+    std::uint32_t source, line;   // kFarLine: in far_lines_
     std::uint8_t german, hungarian;
     std::uint16_t key;
   };
   const char* Text(const Stored& e) const { return blocks_[e.block].get() + e.offset; }
+  LineNumber Line(std::size_t i) const;
+
+  // Lines past 32 bits are rare: they are kept aside, by entry, so that
+  // every other entry stays small.
+  static constexpr std::uint32_t kFarLine = UINT32_MAX;
+  std::vector<std::pair<std::size_t, LineNumber>> far_lines_;
 
   std::vector<std::unique_ptr<char[]>> blocks_;
   std::size_t used_ = 0;  // in the last block

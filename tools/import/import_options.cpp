@@ -1,6 +1,8 @@
 #include "import/import_options.h"
 
 #include <array>
+#include <filesystem>
+#include <system_error>
 #include <utility>
 
 #include "charset/printable.h"
@@ -8,12 +10,13 @@
 namespace szotar::import {
 namespace {
 
-constexpr std::array<std::pair<const char*, SourceFormat>, 5> kFormats = {{
+constexpr std::array<std::pair<const char*, SourceFormat>, 6> kFormats = {{
     {"text", SourceFormat::kText},
     {"tsv", SourceFormat::kTsv},
     {"dictd", SourceFormat::kDictd},
     {"stardict", SourceFormat::kStarDict},
     {"tei", SourceFormat::kTei},
+    {"szotar", SourceFormat::kSzotar},
 }};
 
 bool EndsWith(std::string_view text, std::string_view end) { return text.ends_with(end); }
@@ -33,7 +36,7 @@ std::optional<std::string> SetImportOption(std::string_view name,
         return std::string();
       }
     return "unknown format '" + Printable(Excerpt(*value)) +
-           "' (text, tsv, dictd, stardict or tei)";
+           "' (text, tsv, dictd, stardict, tei or szotar)";
   }
   bool* flag = name == "--transliterate"           ? &options.transliterate
                : name == "--skip-bad"              ? &options.skip_bad
@@ -50,6 +53,8 @@ std::optional<std::string> SetImportOption(std::string_view name,
 
 SourceFormat FormatOf(const std::string& source, SourceFormat chosen) {
   if (chosen != SourceFormat::kByName) return chosen;
+  std::error_code ec;
+  if (std::filesystem::is_directory(source, ec)) return SourceFormat::kSzotar;
   std::string_view name = source;
   if (EndsWith(name, ".gz") || EndsWith(name, ".dz")) name.remove_suffix(3);
   if (EndsWith(name, ".tsv") || EndsWith(name, ".tab")) return SourceFormat::kTsv;
@@ -66,8 +71,8 @@ const char* FormatName(SourceFormat format) {
 }
 
 const char* ImportOptionsHelp() {
-  return "  --format FORMAT   read every source as FORMAT: text, tsv, dictd, stardict or\n"
-         "                    tei (default: by the file's name, see below)\n"
+  return "  --format FORMAT   read every source as FORMAT: text, tsv, dictd, stardict,\n"
+         "                    tei or szotar (default: by the file's name, see below)\n"
          "  --transliterate   write a character that CWI-2 lacks in its nearest form\n"
          "                    (\xE2\x80\x9E as \", \xE2\x80\x93 as -, \xE2\x82\xAC as EUR, "
          "\xC3\xB4 as o), not refusing its line\n"

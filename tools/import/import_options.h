@@ -8,7 +8,7 @@
 
 namespace szotar::import {
 
-enum class SourceFormat { kByName, kText, kTsv, kDictd, kStarDict, kTei };
+enum class SourceFormat { kByName, kText, kTsv, kDictd, kStarDict, kTei, kSzotar };
 
 struct ImportOptions {
   SourceFormat format = SourceFormat::kByName;  // --format
@@ -28,9 +28,10 @@ std::optional<std::string> SetImportOption(std::string_view name,
                                            ImportOptions& options);
 bool ImportOptionTakesValue(std::string_view name);
 
-// The format of a source: --format, else its name: .tsv or .tab TSV, .index
-// or .dict(.dz) dictd, .ifo StarDict, .tei or .xml TEI, anything else the
-// text format. A trailing .gz is passed over.
+// The format of a source: --format, else a folder is szotar's own
+// dictionary folder, else by its name: .tsv or .tab TSV, .index or
+// .dict(.dz) dictd, .ifo StarDict, .tei or .xml TEI, anything else the text
+// format. A trailing .gz is passed over.
 SourceFormat FormatOf(const std::string& source, SourceFormat chosen);
 const char* FormatName(SourceFormat format);
 

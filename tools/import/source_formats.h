@@ -23,5 +23,8 @@ void ReadDictdSource(const std::string& name, EntryIntake& intake);
 void ReadStarDictSource(const std::string& name, EntryIntake& intake);
 // TEI XML (FreeDict's format), plain or gzip-compressed.
 void ReadTeiSource(const std::string& name, std::istream& in, EntryIntake& intake);
+// szotar's own dictionary folder, the 52 CWI-2 files: FOLDER itself or
+// FOLDER/szotar/nemet.
+void ReadSzotarSource(const std::string& name, EntryIntake& intake);
 
 }  // namespace szotar::import

@@ -17,6 +17,7 @@
 
 #include "charset/printable.h"
 #include "import/dict_data.h"
+#include "import/exported_article.h"
 #include "import/plain_article.h"
 #include "import/source_formats.h"
 #include "import/source_reader.h"
@@ -26,7 +27,8 @@ namespace {
 
 struct Ifo {
   bool wide_offsets = false;
-  std::string types;  // sametypesequence
+  std::string types;      // sametypesequence
+  bool exported = false;  // written by szotar-export
 };
 
 // StarDict's own limit on a headword, with room for what others write.
@@ -59,6 +61,9 @@ Ifo ReadIfo(const std::string& path) {
       if (line.ends_with('\r')) line.remove_suffix(1);
       if (line == "idxoffsetbits=64") ifo.wide_offsets = true;
       if (line.starts_with("sametypesequence=")) ifo.types = line.substr(17);
+      if (line.starts_with("description=") &&
+          line.find(kExportedStarDictMark) != std::string_view::npos)
+        ifo.exported = true;
     }
     return ifo;
   });
@@ -233,12 +238,16 @@ void ReadStarDictSource(const std::string& name, EntryIntake& intake) {
   intake.NameLinesIn(idx_name);
   for (const std::uint32_t i : order) {
     const IdxEntry& entry = entries[i];
-    if (const auto text = article_text(entry, entry.number))
+    const auto text = article_text(entry, entry.number);
+    if (text && ifo.exported)
+      TakeExportedArticle(*text, entry.number, intake);
+    else if (text)
       intake.TakeArticle(ParsePlainArticle(*text, entry.word).WithMarks(), entry.number);
   }
 
   const std::string syn_name = base + ".syn";
-  if (!Exists(syn_name)) return;
+  // An export's further forms lead to the articles already taken.
+  if (ifo.exported || !Exists(syn_name)) return;
   intake.NameLinesIn(syn_name);
   // The synonyms point at entries: read in the order of their articles too.
   struct Synonym {

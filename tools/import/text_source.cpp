@@ -30,6 +30,8 @@ void ReadSource(const std::string& name, SourceFormat format, std::istream& in,
       return ReadStarDictSource(name, intake);
     case SourceFormat::kTei:
       return ReadTeiSource(name, in, intake);
+    case SourceFormat::kSzotar:
+      return ReadSzotarSource(name, intake);
   }
 }
 
