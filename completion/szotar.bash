@@ -29,13 +29,13 @@ _szotar_complete() {
       options='--root= --format= --output= --help --version'
       ;;
     *)
-      options='--lookup= --count= --color= --root= --no-animation --no-config --ignore-case --ignore-accents --word --rank --stem --fuzzy --max= --threads= --format= --help --version'
+      options='--lookup= --count= --color= --root= --dictionary= --no-animation --no-config --ignore-case --ignore-accents --word --rank --stem --fuzzy --max= --threads= --format= --help --version'
       formats='text tsv json'
       ;;
   esac
 
   case $prev in
-    --root | --output)
+    --root | --output | --dictionary)
       compopt -o filenames 2>/dev/null
       mapfile -t COMPREPLY < <(compgen -d -- "$cur")
       return
@@ -59,9 +59,9 @@ _szotar_complete() {
       mapfile -t COMPREPLY < <(compgen -d -- "${cur#--root=}")
       return
       ;;
-    --output=*)
+    --output=* | --dictionary=*)
       compopt -o filenames 2>/dev/null
-      mapfile -t COMPREPLY < <(compgen -d -- "${cur#--output=}")
+      mapfile -t COMPREPLY < <(compgen -d -- "${cur#*=}")
       return
       ;;
     --color=*)

@@ -58,6 +58,12 @@ std::vector<OptionEntry> Options(CommandLine& line) {
          line.root = dir;
          return std::nullopt;
        }},
+      {"dictionary", 0, Value::kRequired,
+       [&line](const char* dir) -> Taken {
+         if (*dir == '\0') return std::string("the folder given to --dictionary is empty");
+         line.dictionaries.emplace_back(dir);
+         return std::nullopt;
+       }},
       {"lookup", 'l', Value::kRequired, mode(CommandLine::Mode::kLookup, "lookup")},
       {"count", 'c', Value::kRequired, mode(CommandLine::Mode::kCount, "count")},
       {"color", 0, Value::kOptional,
@@ -195,7 +201,9 @@ std::string UsageText() {
          "                    only on a terminal, without NO_COLOR, TERM not dumb),\n"
          "                    always or never; a bare --color is auto\n"
          "  --root=DIR        the dictionary is DIR/szotar/nemet/ with its szin.txt\n"
-         "                    (also $SZOTAR_ROOT)\n"
+         "                    (also $SZOTAR_ROOT), searched alone\n"
+         "  --dictionary=DIR  search DIR/szotar/nemet/ (or DIR) too, after the others;\n"
+         "                    its hits are marked with DIR (may be given again)\n"
          "  --no-animation    the screens without their pauses: the title at once,\n"
          "                    curtains, scrolling, the list and the farewell at once\n"
          "  --no-config       do not read the options file\n"
@@ -204,10 +212,11 @@ std::string UsageText() {
          "\n" +
          std::string(LookupOptionsUsage()) +
          "\n"
-         "Without --root and $SZOTAR_ROOT the dictionary is your own,\n"
+         "Without --root and $SZOTAR_ROOT your own dictionary,\n"
          "${XDG_DATA_HOME:-~/.local/share}/szotar/nemet/ (szotar-import writes it),\n"
-         "when it is there, else the installed one, <prefix>/share/szotar/nemet/,\n"
-         "whose colour settings are kept in ${XDG_CONFIG_HOME:-~/.config}/szotar/.\n"
+         "and the installed one, <prefix>/share/szotar/nemet/, are both searched, your\n"
+         "own first; the colour settings are kept beside your own, or without it in\n"
+         "${XDG_CONFIG_HOME:-~/.config}/szotar/.\n"
          "Options you want every time go in ${XDG_CONFIG_HOME:-~/.config}/szotar/options,\n"
          "one a line (# starts a comment), read before the command line.\n"
          "\n"

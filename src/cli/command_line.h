@@ -18,6 +18,7 @@ enum class ColourChoice { kAuto, kAlways, kNever };
 struct CommandLine {
   enum class Mode { kInteractive, kLookup, kCount, kHelp, kVersion } mode = Mode::kInteractive;
   std::optional<std::filesystem::path> root;  // --root DIR
+  std::vector<std::string> dictionaries;      // --dictionary DIR, each time given
   std::string text;                           // UTF-8 text of --lookup / --count
   ColourChoice colour = ColourChoice::kAuto;  // --color
   bool animation = true;                      // --no-animation: false

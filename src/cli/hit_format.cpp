@@ -10,6 +10,7 @@
 #endif
 
 #include "charset/charset.h"
+#include "charset/printable.h"
 #include "dictionary/dictionary.h"
 #include "dictionary/entry_fields.h"
 #include "dictionary/entry_parts.h"
@@ -115,16 +116,37 @@ void AppendPadded(ByteBuffer& out, std::string_view cwi, bool json, char last = 
 
 void AppendNumber(ByteBuffer& out, std::size_t value) { out.Append(std::to_string(value)); }
 
+// A dictionary's mark as it leads its hits: valid UTF-8, and in JSON a
+// member of its own.
+std::string MarkPrefix(OutputFormat format, std::string_view mark) {
+  if (mark.empty() || format == OutputFormat::kTsv) return {};
+  const std::string printable = Printable(mark);
+  if (format == OutputFormat::kText) return printable + ": ";
+  std::string member = "\"dictionary\":\"";
+  for (const char c : printable) {
+    if (c == '"' || c == '\\') member += '\\';
+    member += c;
+  }
+  return member + "\",";
+}
+
 }  // namespace
 
-HitFormat::HitFormat(OutputFormat format, bool colour, bool via_column)
-    : format_(format), colour_(colour && format == OutputFormat::kText), via_column_(via_column) {}
+HitFormat::HitFormat(OutputFormat format, bool colour, std::vector<std::string> marks,
+                     bool via_column)
+    : format_(format), colour_(colour && format == OutputFormat::kText), via_column_(via_column) {
+  for (const std::string& mark : marks) marks_.push_back(MarkPrefix(format, mark));
+}
 
 std::size_t HitFormat::Append(ByteBuffer& out, int file, std::string_view line, LineMatch match,
-                              HitVia via) const {
+                              int dictionary, HitVia via) const {
   std::size_t number_at = out.size();  // only JSON puts one in
+  const std::string_view mark = static_cast<std::size_t>(dictionary) < marks_.size()
+                                    ? std::string_view(marks_[dictionary])
+                                    : std::string_view();
   switch (format_) {
     case OutputFormat::kText:
+      out.Append(mark);
       if (colour_) {
         AppendText(out, line.substr(0, match.start));
         out.Append(kMatchStart);
@@ -150,7 +172,9 @@ std::size_t HitFormat::Append(ByteBuffer& out, int file, std::string_view line, 
     }
     case OutputFormat::kJson: {
       const EntryParts parts = SplitEntry(line);
-      out.Append("{\"file\":\"");
+      out.Append("{");
+      out.Append(mark);
+      out.Append("\"file\":\"");
       out.Append(DictionaryFileName(file));
       out.Append("\",\"line\":");
       number_at = out.size();

@@ -6,7 +6,9 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "cli/lookup_options.h"
 #include "dictionary/byte_buffer.h"
@@ -24,16 +26,21 @@ struct HitVia {
 class HitFormat {
  public:
   // `colour`: the match highlighted with SGR codes (text format only).
-  // `via_column`: tsv gets a third column naming what found each hit
-  // (--stem, --fuzzy), empty for the query itself.
-  HitFormat(OutputFormat format, bool colour, bool via_column = false);
+  // `marks`: the mark of each dictionary's hits (UTF-8), by the hit's
+  // dictionary; empty for none. `via_column`: tsv gets a third column
+  // naming what found each hit (--stem, --fuzzy), empty for the query
+  // itself.
+  HitFormat(OutputFormat format, bool colour, std::vector<std::string> marks = {},
+            bool via_column = false);
 
   // Appends the hit and a line feed to `out`. `line` is followed by 16
   // readable bytes (as the lines of a piece are). For JSON the line number is
-  // left out: it goes at the offset returned (else out's new size). JSON
-  // names `via` when it is not empty ("via", and "fuzzy": true).
+  // left out: it goes at the offset returned (else out's new size). A hit of
+  // a marked dictionary starts with its mark and ": " in the text format,
+  // and has a "dictionary" member in JSON. JSON names `via` when it is not
+  // empty ("via", and "fuzzy": true).
   std::size_t Append(ByteBuffer& out, int file, std::string_view line, LineMatch match,
-                     HitVia via = {}) const;
+                     int dictionary = 0, HitVia via = {}) const;
 
   bool NeedsMatch() const { return colour_ || format_ == OutputFormat::kJson; }
   bool NeedsLineNumbers() const { return format_ == OutputFormat::kJson; }
@@ -41,6 +48,7 @@ class HitFormat {
  private:
   OutputFormat format_;
   bool colour_;
+  std::vector<std::string> marks_;
   bool via_column_;
 };
 

@@ -45,9 +45,10 @@ constexpr std::size_t kLeastForOutputs = 2 * 1024 * 1024;
 
 class HitPrinter final : public SearchSink {
  public:
-  HitPrinter(const HitPlan& plan, const LookupOptions& options, bool colour, OutputSink& sink)
+  HitPrinter(const HitPlan& plan, const LookupOptions& options, bool colour,
+             const DictionarySet& dictionaries, OutputSink& sink)
       : plan_(plan),
-        format_(options.format, colour, plan.via_column),
+        format_(options.format, colour, dictionaries.marks, plan.via_column),
         ranked_(plan.classes > 1),
         max_(options.max.value_or(std::numeric_limits<std::int64_t>::max())),
         sink_(sink),
@@ -64,7 +65,8 @@ class HitPrinter final : public SearchSink {
     }
     if (rank < streamed_) return ScanControl::kContinue;  // printed by an earlier pass
     const HitVia via = plan_.via ? plan_.via(hit) : HitVia{};
-    const std::size_t number_at = format_.Append(out.bytes, hit.file, hit.text, hit.match, via);
+    const std::size_t number_at =
+        format_.Append(out.bytes, hit.file, hit.text, hit.match, hit.dictionary, via);
     out.marks.push_back({static_cast<std::uint32_t>(out.bytes.size()),
                          static_cast<std::uint32_t>(number_at), hit.line,
                          static_cast<HitClass>(rank)});
@@ -102,7 +104,7 @@ class HitPrinter final : public SearchSink {
 
   // One pass for each class that could not be held back.
   // Throws the FileFailure that ends a pass.
-  std::int64_t Run(const std::filesystem::path& dir, int threads) {
+  std::int64_t Run(const DictionarySet& dictionaries, int threads) {
     // Each piece in flight holds its printed form: as many go ahead as
     // what the rest leaves of kScanMemory holds of the largest so far.
     const bool folds = std::any_of(plan_.patterns.begin(), plan_.patterns.end(),
@@ -118,8 +120,7 @@ class HitPrinter final : public SearchSink {
     settings.count_lines = NeedsLineNumbers();
     settings.output_budget = std::max(kScanMemory - std::min(rest, kScanMemory), kLeastForOutputs);
     const auto pass = [&] {
-      const std::filesystem::path folders[] = {dir};
-      const ScanSummary summary = Search(folders, plan_.patterns, settings, *this);
+      const ScanSummary summary = Search(dictionaries.folders, plan_.patterns, settings, *this);
       if (summary.failure) throw *summary.failure;
     };
     if (!ranked_) {
@@ -210,18 +211,19 @@ class PlannedCounter final : public SearchSink {
 
 }  // namespace
 
-std::int64_t CountHits(const std::filesystem::path& dir, const LineMatcher& matcher, int threads) {
+std::int64_t CountHits(const DictionarySet& dictionaries, const LineMatcher& matcher, int threads) {
   HitCounter counter;
   SearchSettings settings;
   settings.threads = threads;
   settings.count_only = true;
-  const std::filesystem::path folders[] = {dir};
-  const ScanSummary summary = Search(folders, std::span(&matcher, 1), settings, counter);
+
+  const ScanSummary summary =
+      Search(dictionaries.folders, std::span(&matcher, 1), settings, counter);
   if (summary.failure) throw *summary.failure;
   return summary.hits;
 }
 
-std::int64_t PrintHits(const std::filesystem::path& dir, const LineMatcher& matcher,
+std::int64_t PrintHits(const DictionarySet& dictionaries, const LineMatcher& matcher,
                        const LookupOptions& options, bool colour, OutputSink& sink) {
   HitPlan plan;
   plan.patterns = std::span(&matcher, 1);
@@ -231,32 +233,30 @@ std::int64_t PrintHits(const std::filesystem::path& dir, const LineMatcher& matc
       return static_cast<int>(ClassifyHit(hit.text, matcher));
     };
   }
-  return PrintPlannedHits(dir, plan, options, colour, sink);
+  return PrintPlannedHits(dictionaries, plan, options, colour, sink);
 }
 
-std::int64_t PrintPlannedHits(const std::filesystem::path& dir, const HitPlan& plan,
+std::int64_t PrintPlannedHits(const DictionarySet& dictionaries, const HitPlan& plan,
                               const LookupOptions& options, bool colour, OutputSink& sink) {
   if (options.max == 0) return 0;
-  HitPrinter printer(plan, options, colour, sink);
-  return printer.Run(dir, options.threads);
+  HitPrinter printer(plan, options, colour, dictionaries, sink);
+  return printer.Run(dictionaries, options.threads);
 }
 
-std::int64_t CountPlannedHits(const std::filesystem::path& dir, const HitPlan& plan, int threads) {
+std::int64_t CountPlannedHits(const DictionarySet& dictionaries, const HitPlan& plan, int threads) {
   if (!plan.classify) {
     HitCounter counter;
     SearchSettings settings;
     settings.threads = threads;
     settings.count_only = true;
-    const std::filesystem::path folders[] = {dir};
-    const ScanSummary summary = Search(folders, plan.patterns, settings, counter);
+    const ScanSummary summary = Search(dictionaries.folders, plan.patterns, settings, counter);
     if (summary.failure) throw *summary.failure;
     return summary.hits;
   }
   PlannedCounter counter(plan);
   SearchSettings settings;
   settings.threads = threads;
-  const std::filesystem::path folders[] = {dir};
-  const ScanSummary summary = Search(folders, plan.patterns, settings, counter);
+  const ScanSummary summary = Search(dictionaries.folders, plan.patterns, settings, counter);
   if (summary.failure) throw *summary.failure;
   return summary.hits;
 }

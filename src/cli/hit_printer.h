@@ -13,17 +13,18 @@
 #include "dictionary/hit_rank.h"
 #include "dictionary/match_rule.h"
 #include "dictionary/search.h"
+#include "files/data_location.h"
 
 namespace szotar {
 
 // The number of matching lines. Throws a FileFailure.
-std::int64_t CountHits(const std::filesystem::path& dir, const LineMatcher& matcher, int threads);
+std::int64_t CountHits(const DictionarySet& dictionaries, const LineMatcher& matcher, int threads);
 
 // Prints the hits (at most options.max) to `sink` in file order, or ranked,
 // and returns how many lines matched (with --max: at least as many as were
 // printed). Stops early when the sink fails. Throws a FileFailure after
 // printing the hits before it.
-std::int64_t PrintHits(const std::filesystem::path& dir, const LineMatcher& matcher,
+std::int64_t PrintHits(const DictionarySet& dictionaries, const LineMatcher& matcher,
                        const LookupOptions& options, bool colour, OutputSink& sink);
 
 // A search of several patterns and what the printer makes of its hits.
@@ -41,8 +42,8 @@ struct HitPlan {
 };
 
 // PrintHits and CountHits for a plan.
-std::int64_t PrintPlannedHits(const std::filesystem::path& dir, const HitPlan& plan,
+std::int64_t PrintPlannedHits(const DictionarySet& dictionaries, const HitPlan& plan,
                               const LookupOptions& options, bool colour, OutputSink& sink);
-std::int64_t CountPlannedHits(const std::filesystem::path& dir, const HitPlan& plan, int threads);
+std::int64_t CountPlannedHits(const DictionarySet& dictionaries, const HitPlan& plan, int threads);
 
 }  // namespace szotar

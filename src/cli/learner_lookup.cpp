@@ -36,7 +36,7 @@ std::string NearestNote(std::string_view query, std::span<const std::string> wor
   return note;
 }
 
-int RunLearnerLookup(const std::filesystem::path& data_dir, std::string_view query, bool count_only,
+int RunLearnerLookup(const DictionarySet& dictionaries, std::string_view query, bool count_only,
                      OutputSink& sink, std::FILE* err, bool colour, const LookupOptions& options) {
   std::optional<Stemmer> stemmer;
   if (options.stem) {
@@ -51,7 +51,7 @@ int RunLearnerLookup(const std::filesystem::path& data_dir, std::string_view que
                                  options.fuzzy};
   LearnerSearch search(query, learner_options);
   std::optional<FileFailure> failure;
-  const RunSearch run = SearchRunner({data_dir}, options.threads, &failure);
+  const RunSearch run = SearchRunner(dictionaries.folders, options.threads, &failure);
   const auto rethrow = [&failure] {
     if (failure) throw *failure;
   };
@@ -75,8 +75,9 @@ int RunLearnerLookup(const std::filesystem::path& data_dir, std::string_view que
   plan.via = [&patterns](const SearchHit& hit) {
     return HitVia{patterns[static_cast<std::size_t>(hit.pattern)].via};
   };
-  const std::int64_t hits = count_only ? CountPlannedHits(data_dir, plan, options.threads)
-                                       : PrintPlannedHits(data_dir, plan, options, colour, sink);
+  const std::int64_t hits = count_only
+                                ? CountPlannedHits(dictionaries, plan, options.threads)
+                                : PrintPlannedHits(dictionaries, plan, options, colour, sink);
   if (hits > 0 || !options.fuzzy) {
     if (count_only) sink.Write(std::to_string(hits) + "\n");
     return hits > 0 ? 0 : 1;
@@ -103,7 +104,7 @@ int RunLearnerLookup(const std::filesystem::path& data_dir, std::string_view que
     const auto word = search.NearestOf(hit.text, nearest);
     return HitVia{word ? std::string_view(nearest[*word]) : std::string_view(), true};
   };
-  PrintPlannedHits(data_dir, near, options, colour, sink);
+  PrintPlannedHits(dictionaries, near, options, colour, sink);
   // The query itself found nothing.
   return 1;
 }

@@ -8,6 +8,7 @@
 
 #include "cli/lookup_options.h"
 #include "cli/output_sink.h"
+#include "files/data_location.h"
 
 namespace szotar {
 
@@ -17,7 +18,7 @@ bool NeedsLearnerLookup(std::string_view query, const LookupOptions& options);
 // Prints (or counts) the hits of `query` (CWI-2) as RunLookupCommand does
 // and returns its status; a hint or the nearest words go to `err`. Throws a
 // FileFailure after the hits before it.
-int RunLearnerLookup(const std::filesystem::path& data_dir, std::string_view query, bool count_only,
+int RunLearnerLookup(const DictionarySet& dictionaries, std::string_view query, bool count_only,
                      OutputSink& sink, std::FILE* err, bool colour, const LookupOptions& options);
 
 // "no entry contains 'Hasu'; nearest: Haus, Hase, Hast", quoted and

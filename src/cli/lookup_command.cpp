@@ -44,9 +44,8 @@ std::optional<std::string> SearchText(std::string_view utf8, std::string* reason
 
 }  // namespace
 
-int RunLookupCommand(const std::filesystem::path& data_dir, std::string_view utf8_text,
-                     bool count_only, std::FILE* out, std::FILE* err, bool colour,
-                     const LookupOptions& options) {
+int RunLookupCommand(const DictionarySet& dictionaries, std::string_view utf8_text, bool count_only,
+                     std::FILE* out, std::FILE* err, bool colour, const LookupOptions& options) {
   std::string reason;
   const auto query = SearchText(utf8_text, &reason);
   if (!query) {
@@ -64,15 +63,16 @@ int RunLookupCommand(const std::filesystem::path& data_dir, std::string_view utf
   std::int64_t hits = 0;
   try {
     if (NeedsLearnerLookup(*query, options)) {
-      const int status = RunLearnerLookup(data_dir, *query, count_only, sink, err, colour, options);
+      const int status =
+          RunLearnerLookup(dictionaries, *query, count_only, sink, err, colour, options);
       sink.Flush();
       if (sink.error() != 0) return ReportWriteFailure(sink.error(), err);
       return status;
     }
     if (count_only)
-      hits = CountHits(data_dir, matcher, options.threads);
+      hits = CountHits(dictionaries, matcher, options.threads);
     else
-      hits = PrintHits(data_dir, matcher, options, colour, sink);
+      hits = PrintHits(dictionaries, matcher, options, colour, sink);
   } catch (const FileFailure& failure) {
     sink.Flush();
     std::fprintf(err, "%s\n", FileFailureMessage(failure).c_str());

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "cli/lookup_options.h"
+#include "files/data_location.h"
 
 namespace szotar {
 
@@ -20,9 +21,10 @@ inline constexpr int kRefusedText = 2;
 // matching rule, the order and the format. Returns the exit status: 0
 // found, 1 nothing found, kRefusedText, the DOS error number on a file
 // failure (with one line on `err` naming the file and the reason), 101 when
-// `out` cannot be written.
-int RunLookupCommand(const std::filesystem::path& data_dir, std::string_view utf8_text,
-                     bool count_only, std::FILE* out, std::FILE* err, bool colour,
+// `out` cannot be written. The dictionaries are searched in order, and a
+// hit of a marked one is printed with its mark.
+int RunLookupCommand(const DictionarySet& dictionaries, std::string_view utf8_text, bool count_only,
+                     std::FILE* out, std::FILE* err, bool colour,
                      const LookupOptions& options = {});
 
 }  // namespace szotar

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "charset/charset.h"
+#include "charset/utf8.h"
 #include "cli/command_line.h"
 #include "cli/lookup_command.h"
 #include "cli/standard_output.h"
@@ -28,6 +30,21 @@ std::filesystem::path ExecutablePath(const char* argv0) {
   return path;
 }
 
+// A dictionary's mark in the result list: its name as given and ": ", in
+// CWI-2, a character the set lacks as "?".
+std::string ScreenMark(const std::string& name) {
+  if (name.empty()) return {};
+  std::string mark;
+  std::string_view rest = name;
+  while (!rest.empty()) {
+    const szotar::Utf8Sequence sequence = szotar::TakeUtf8(rest);
+    const auto cwi = szotar::Utf8ToCwi(rest.substr(0, sequence.length));
+    mark += cwi && sequence.valid ? *cwi : "?";
+    rest.remove_prefix(sequence.length);
+  }
+  return mark + ": ";
+}
+
 int RunInteractive(const szotar::CommandLine& command_line, const szotar::DataLocation& location) {
   // The stems' dictionaries are loaded once, for every search of the run.
   std::optional<szotar::Stemmer> stemmer;
@@ -46,6 +63,10 @@ int RunInteractive(const szotar::CommandLine& command_line, const szotar::DataLo
   szotar::Console console(*terminal);
   console.SetDelaysSkipped(!command_line.animation);
   szotar::Program program{console, location.data_dir, location.colour_dir};
+  program.MoreDictionaries.assign(location.dictionaries.folders.begin() + 1,
+                                  location.dictionaries.folders.end());
+  for (std::size_t i = 1; i < location.dictionaries.marks.size(); ++i)
+    program.MoreDictionaryMarks.push_back(ScreenMark(location.dictionaries.marks[i]));
   if (location.colour_dir != location.data_dir)
     program.ColoursNotKept = szotar::PrepareColourDirectory(location.colour_dir).value_or("");
   program.Learner = {command_line.lookup.match, stemmer && stemmer->any() ? &*stemmer : nullptr,
@@ -96,13 +117,14 @@ int main(int argc, char** argv) {
     default:
       break;
   }
-  const auto location = szotar::LocateDictionary(
-      command_line->root, szotar::LocationEnvironment::FromProcess(), ExecutablePath(argv[0]));
+  const auto location =
+      szotar::LocateDictionary(command_line->root, szotar::LocationEnvironment::FromProcess(),
+                               ExecutablePath(argv[0]), command_line->dictionaries);
   if (command_line->mode == CommandLine::Mode::kLookup ||
       command_line->mode == CommandLine::Mode::kCount) {
     const bool colour = szotar::UseColour(command_line->colour, isatty(STDOUT_FILENO) != 0,
                                           std::getenv("NO_COLOR"), std::getenv("TERM"));
-    status = szotar::RunLookupCommand(location.data_dir, command_line->text,
+    status = szotar::RunLookupCommand(location.dictionaries, command_line->text,
                                       command_line->mode == CommandLine::Mode::kCount, stdout,
                                       stderr, colour, command_line->lookup);
     return szotar::CloseOutput(status, stdout, stderr);

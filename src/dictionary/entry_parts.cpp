@@ -1,6 +1,7 @@
 #include "dictionary/entry_parts.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace szotar {
 
@@ -25,6 +26,19 @@ bool IsValencyWord(std::string_view word) {
     word.remove_prefix(slash + 1);
   }
   return false;
+}
+
+// The postpositions that follow a valency and belong to it: "vmi után",
+// "vkivel szemben" (in UTF-8).
+bool IsPostposition(std::string_view word) {
+  static constexpr std::string_view kPostpositions[] = {
+      "ellen",  "után",    "miatt",   "iránt",   "szemben",  "mellett",     "elől",   "felett",
+      "fölött", "előtt",   "együtt",  "szerint", "nézve",    "vonatkozóan", "között", "helyett",
+      "alól",   "alapján", "nélkül",  "alatt",   "felé",     "körül",       "mögött", "óta",
+      "közben", "révén",   "számára", "részére", "kedvéért", "által",       "mellé",  "mögé",
+      "elé",    "közé",    "fölé",    "alá"};
+  return std::find(std::begin(kPostpositions), std::end(kPostpositions), word) !=
+         std::end(kPostpositions);
 }
 
 void AppendWord(std::string& to, std::string_view word) {
@@ -133,8 +147,15 @@ HungarianHeadword ReverseHeadword(std::string_view meaning) {
     }
     const std::size_t end = std::min(meaning.find(' '), meaning.size());
     const std::string_view word = meaning.substr(0, end);
-    AppendWord(IsValencyWord(word) ? result.explanation : result.headword, word);
+    const bool valency = IsValencyWord(word);
+    AppendWord(valency ? result.explanation : result.headword, word);
     meaning = TrimBlanks(meaning.substr(end));
+    if (!valency) continue;
+    const std::size_t next_end = std::min(meaning.find(' '), meaning.size());
+    if (IsPostposition(meaning.substr(0, next_end))) {
+      AppendWord(result.explanation, meaning.substr(0, next_end));
+      meaning = TrimBlanks(meaning.substr(next_end));
+    }
   }
   // A meaning that is all valency ("vmi") stands as it is.
   if (result.headword.empty()) std::swap(result.headword, result.explanation);

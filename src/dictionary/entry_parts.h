@@ -61,9 +61,10 @@ bool AnyMeaning(std::string_view hungarian, Each&& each);
 
 std::string_view TrimBlanks(std::string_view text);
 
-// A Hungarian meaning as a headword of the Hungarian-German direction: the
-// words of the valency ("vmivel", "vkit/vmit", "vhova") and the
-// explanations in brackets taken out and kept as its explanation.
+// A Hungarian meaning (UTF-8) as a headword of the Hungarian-German
+// direction: the words of the valency ("vmivel", "vkit/vmit", "vhova", with
+// a postposition after them: "vmi után") and the explanations in brackets
+// taken out and kept as its explanation.
 struct HungarianHeadword {
   std::string headword;     // "foglalkozik" of "foglalkozik vmivel"
   std::string explanation;  // "vmivel"; empty without

@@ -65,19 +65,60 @@ std::optional<fs::path> UserConfigDirectory(const LocationEnvironment& environme
 
 fs::path DataDirectory(const fs::path& root) { return root / "szotar" / "nemet"; }
 
-DataLocation LocateDictionary(const std::optional<fs::path>& root_option,
-                              const LocationEnvironment& environment, const fs::path& executable) {
+bool DictionarySet::AnyMarked() const {
+  for (const std::string& mark : marks)
+    if (!mark.empty()) return true;
+  return false;
+}
+
+namespace {
+
+// The default folders: --root's, or the user's own and the installed one.
+DataLocation DefaultDictionaries(const std::optional<fs::path>& root_option,
+                                 const LocationEnvironment& environment,
+                                 const fs::path& executable) {
   if (const auto named = NamedRoot(root_option, environment)) {
     const fs::path dir = DataDirectory(*named);
-    return {dir, dir};
-  }
-  if (const auto user_root = UserDataRoot(environment)) {
-    const fs::path dir = DataDirectory(*user_root);
-    if (HoldsDictionary(dir)) return {dir, dir};
+    return {dir, dir, DictionarySet(dir)};
   }
   const fs::path installed = DataDirectory(executable.parent_path().parent_path() / "share");
+  if (const auto user_root = UserDataRoot(environment)) {
+    const fs::path dir = DataDirectory(*user_root);
+    if (HoldsDictionary(dir)) {
+      DataLocation location{dir, dir, DictionarySet(dir)};
+      std::error_code ec;
+      if (HoldsDictionary(installed) && !fs::equivalent(dir, installed, ec)) {
+        location.dictionaries.folders.push_back(installed);
+        location.dictionaries.marks.emplace_back();
+      }
+      return location;
+    }
+  }
   const auto config = UserConfigDirectory(environment);
-  return {installed, config ? *config : installed};
+  return {installed, config ? *config : installed, DictionarySet(installed)};
+}
+
+bool SearchedAlready(const DictionarySet& set, const fs::path& dir) {
+  for (const fs::path& folder : set.folders) {
+    std::error_code ec;
+    if (folder == dir || fs::equivalent(folder, dir, ec)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+DataLocation LocateDictionary(const std::optional<fs::path>& root_option,
+                              const LocationEnvironment& environment, const fs::path& executable,
+                              std::span<const std::string> more) {
+  DataLocation location = DefaultDictionaries(root_option, environment, executable);
+  for (const std::string& given : more) {
+    const fs::path dir = HoldsDictionary(given) ? fs::path(given) : DataDirectory(given);
+    if (SearchedAlready(location.dictionaries, dir)) continue;
+    location.dictionaries.folders.push_back(dir);
+    location.dictionaries.marks.push_back(given);
+  }
+  return location;
 }
 
 std::optional<fs::path> ImportRoot(const std::optional<fs::path>& root_option,

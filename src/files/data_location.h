@@ -2,16 +2,21 @@
 //
 // DIR stands for the root of a drive: the dictionary is DIR/szotar/nemet.
 // --root DIR or $SZOTAR_ROOT name DIR, and szin.txt lies beside the
-// dictionary. Without either, the user's own dictionary comes first
-// (${XDG_DATA_HOME:-~/.local/share}/szotar/nemet, when it holds the files),
-// then the one installed beside the program (<prefix>/share/szotar/nemet).
-// The installed dictionary may be read-only and is shared by every user, so
-// its colour settings are the user's: ${XDG_CONFIG_HOME:-~/.config}/szotar.
+// dictionary. Without either, the user's own dictionary
+// (${XDG_DATA_HOME:-~/.local/share}/szotar/nemet, when it holds the files)
+// and the one installed beside the program (<prefix>/share/szotar/nemet)
+// are both searched, the user's own first, and szin.txt lies beside the
+// first. The installed dictionary may be read-only and is shared by every
+// user, so when it is the only one its colour settings are the user's:
+// ${XDG_CONFIG_HOME:-~/.config}/szotar. --dictionary DIR adds more
+// dictionaries after these, whose hits are marked with DIR.
 #pragma once
 
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
+#include <vector>
 
 namespace szotar {
 
@@ -25,16 +30,34 @@ struct LocationEnvironment {
   static LocationEnvironment FromProcess();
 };
 
-struct DataLocation {
-  std::filesystem::path data_dir;    // the 52 dictionary files
-  std::filesystem::path colour_dir;  // szin.txt
+// The dictionary folders a search reads, in order, each with the mark of
+// its hits: empty for the user's own and the installed dictionary (and for
+// --root's), the DIR as given for one of --dictionary.
+struct DictionarySet {
+  DictionarySet() = default;
+  // One dictionary, unmarked.
+  DictionarySet(std::filesystem::path only) : folders{std::move(only)}, marks(1) {}  // NOLINT
+  std::vector<std::filesystem::path> folders;
+  std::vector<std::string> marks;
+  bool AnyMarked() const;
 };
 
-// The dictionary szotar reads: --root (`root_option`), $SZOTAR_ROOT, the
-// user's own, or the installed one beside `executable` (<prefix>/bin/szotar).
+struct DataLocation {
+  std::filesystem::path data_dir;    // the first dictionary searched: the 52 files
+  std::filesystem::path colour_dir;  // szin.txt
+  DictionarySet dictionaries;        // data_dir and those searched after it
+};
+
+// The dictionaries szotar reads: --root (`root_option`) or $SZOTAR_ROOT
+// alone; else the user's own and the installed one beside `executable`
+// (<prefix>/bin/szotar), once when they are the same folder (same device
+// and inode), the installed one alone when the user has none. Then each of
+// `more` (--dictionary): DIR itself when it holds the files, else
+// DIR/szotar/nemet; a folder already searched is not searched again.
 DataLocation LocateDictionary(const std::optional<std::filesystem::path>& root_option,
                               const LocationEnvironment& environment,
-                              const std::filesystem::path& executable);
+                              const std::filesystem::path& executable,
+                              std::span<const std::string> more = {});
 
 // The root szotar-import writes: --root, $SZOTAR_ROOT, else the user's own
 // root, never the installed one. nullopt when no home is known.

@@ -96,6 +96,8 @@ const Refused kRefused[] = {
     {{"--co=x"}, "szotar: option '--co' is ambiguous"},
     {{"--root="}, "szotar: the folder given to --root is empty"},
     {{"--root", ""}, "szotar: the folder given to --root is empty"},
+    {{"--dictionary="}, "szotar: the folder given to --dictionary is empty"},
+    {{"--dictionary"}, "szotar: option '--dictionary' requires an argument"},
     {{"--color=blue"}, "szotar: invalid argument 'blue' for '--color' (auto, always or never)"},
     {{"--color="}, "szotar: invalid argument '' for '--color' (auto, always or never)"},
     // --lookup and --count take one text: a word beside them is a mistake.
@@ -151,9 +153,10 @@ TEST(CommandLine, ColourFollowsTheChoiceTheTerminalAndTheEnvironment) {
 
 TEST(CommandLine, HelpNamesEveryOption) {
   const std::string help = UsageText();
-  for (const char* option : {"WORD...", "-l, --lookup=TEXT", "-c, --count=TEXT", "--color[=WHEN]",
-                             "--root=DIR", "--no-animation", "-h, --help", "-V, --version",
-                             "NO_COLOR", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "SZOTAR_ROOT"})
+  for (const char* option :
+       {"WORD...", "-l, --lookup=TEXT", "-c, --count=TEXT", "--color[=WHEN]", "--root=DIR",
+        "--dictionary=DIR", "--no-animation", "-h, --help", "-V, --version", "NO_COLOR",
+        "XDG_DATA_HOME", "XDG_CONFIG_HOME", "SZOTAR_ROOT"})
     EXPECT_NE(help.find(option), std::string::npos) << option;
 }
 

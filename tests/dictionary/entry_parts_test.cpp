@@ -264,7 +264,11 @@ TEST(EntryParts, ReverseHeadwordsKeepTheValencyAsExplanation) {
       {"-nál/-nél & mellett", "-nál/-nél & mellett", ""},
       {"izraeli (férfi, nő)", "izraeli", "(férfi, nő)"},
       {"vmi", "vmi", ""},
-      {"kémlel vmi után", "kémlel után", "vmi"},
+      {"kémlel vmi után", "kémlel", "vmi után"},
+      {"tiltakozik vmi ellen", "tiltakozik", "vmi ellen"},
+      {"kedves vkivel szemben", "kedves", "vkivel szemben"},
+      {"vkivel/vmivel együtt", "vkivel/vmivel együtt", ""},
+      {"ír vmiről egy levelet", "ír egy levelet", "vmiről"},
       {"vele", "vele", ""},
       {"(biz.)", "(biz.)", ""},
   };

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <string>
+#include <vector>
 
 #include "support/temp_dir.h"
 
@@ -159,6 +160,56 @@ TEST_F(Locations, AColourFolderThatCannotBeMadeIsNamedWithItsReason) {
   ::waitpid(child, &status, 0);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
   EXPECT_EQ(PrepareColourDirectory(Home() / "fine" / "szotar"), std::nullopt);
+}
+
+TEST_F(Locations, TheUsersOwnAndTheInstalledOneAreBothSearched) {
+  const std::string home = Home().string();
+  const LocationEnvironment plain{nullptr, nullptr, nullptr, home.c_str()};
+  const fs::path own = Home() / ".local/share/szotar/nemet";
+  using Folders = std::vector<fs::path>;
+  // Without an own dictionary: the installed one alone, unmarked.
+  PutDictionary(Installed());
+  DataLocation location = LocateDictionary(std::nullopt, plain, Executable());
+  EXPECT_EQ(location.dictionaries.folders, Folders{Installed()});
+  EXPECT_EQ(location.dictionaries.marks, std::vector<std::string>(1));
+  // With one: both, the user's own first, szin.txt beside it.
+  PutDictionary(own);
+  location = LocateDictionary(std::nullopt, plain, Executable());
+  EXPECT_EQ(location.data_dir, own);
+  EXPECT_EQ(location.colour_dir, own);
+  EXPECT_EQ(location.dictionaries.folders, (Folders{own, Installed()}));
+  EXPECT_FALSE(location.dictionaries.AnyMarked());
+  // --root searches one.
+  location = LocateDictionary(fs::path("/r"), plain, Executable());
+  EXPECT_EQ(location.dictionaries.folders, Folders{"/r/szotar/nemet"});
+  // An installed folder without the files is not searched beside the own.
+  fs::remove(Installed() / "a01.txt");
+  EXPECT_EQ(LocateDictionary(std::nullopt, plain, Executable()).dictionaries.folders, Folders{own});
+}
+
+TEST_F(Locations, TheSameFolderIsSearchedOnce) {
+  const std::string home = Home().string();
+  const LocationEnvironment plain{nullptr, nullptr, nullptr, home.c_str()};
+  const fs::path own = Home() / ".local/share/szotar/nemet";
+  PutDictionary(own);
+  // The installed folder reached through a link to the own one.
+  fs::create_directories(Installed().parent_path());
+  fs::create_directory_symlink(own, Installed());
+  const fs::path other = scratch_.path() / "deu-eng";
+  PutDictionary(other / "szotar/nemet");
+  PutDictionary(scratch_.path() / "list");
+  const std::vector<std::string> more = {other.string(), (scratch_.path() / "list").string(),
+                                         other.string() + "/szotar/nemet", own.string()};
+  const DataLocation location = LocateDictionary(std::nullopt, plain, Executable(), more);
+  EXPECT_EQ(location.dictionaries.folders,
+            (std::vector<fs::path>{own, other / "szotar/nemet", scratch_.path() / "list"}));
+  EXPECT_EQ(location.dictionaries.marks, (std::vector<std::string>{"", more[0], more[1]}));
+  EXPECT_TRUE(location.dictionaries.AnyMarked());
+  // A folder that is not there yet is searched where its files would be
+  // (and its first file's failure is reported there).
+  const std::vector<std::string> typo = {"/nowhere"};
+  EXPECT_EQ(LocateDictionary(fs::path("/r"), plain, Executable(), typo).dictionaries.folders,
+            (std::vector<fs::path>{"/r/szotar/nemet", "/nowhere/szotar/nemet"}));
 }
 
 }  // namespace

@@ -87,8 +87,11 @@ check "the user's own dictionary written" yes \
   "$([ -f "$home/.local/share/szotar/nemet/h01.txt" ] && echo yes)"
 check "the installed dictionary untouched" "$installed_before" \
   "$(cd "$root" && find . -type f -exec md5sum {} + | sort)"
+# Both are searched, the user's own first.
+lookup=$(run "$root/usr/bin/szotar" --lookup Haus)
 check "szotar reads the user's own dictionary first" "Haus (s)  mein eigenes Haus" \
-  "$(run "$root/usr/bin/szotar" --lookup Haus)"
+  "$(head -n 1 <<<"$lookup")"
+grep -qE '^Haus \(s\) +ház$' <<<"$lookup" || fail "the installed dictionary is not searched beside it"
 
 if [ "$failures" -eq 0 ]; then
   echo "all checks passed"

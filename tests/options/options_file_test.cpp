@@ -85,6 +85,19 @@ TEST(OptionsFile, GivesDefaultsThatTheCommandLineOverrides) {
   EXPECT_EQ(skipped->lookup.format, OutputFormat::kText);
 }
 
+TEST(OptionsFile, AddsItsDictionariesBeforeTheCommandLines) {
+  TempDir dir;
+  dir.Write("options", "--dictionary=~/deu-eng\n--dictionary /srv/list\n");
+  const auto config = dir.path() / "options";
+  std::string error;
+  const auto line = ParseCommandLine({"--dictionary=/mine", "--count", "Haus"}, config, &error);
+  ASSERT_TRUE(line) << error;
+  EXPECT_EQ(line->dictionaries, (Args{"~/deu-eng", "/srv/list", "/mine"}));
+  const auto interactive = ParseCommandLine({}, config, &error);
+  ASSERT_TRUE(interactive) << error;
+  EXPECT_EQ(interactive->dictionaries, (Args{"~/deu-eng", "/srv/list"}));
+}
+
 TEST(OptionsFile, NamesTheFileAndLineOfAWrongOption) {
   TempDir dir;
   const auto config = dir.path() / "options";

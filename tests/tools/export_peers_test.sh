@@ -70,9 +70,13 @@ sdcv -n -x -e --data-dir "$work/bundled-stardict" ház 2>/dev/null | grep -q '^H
 config=$work/dictd.conf
 {
   echo 'access { allow 127.0.0.1 }'
+  # The bundled dictionary's databases under their own names, the small
+  # one's with a prefix.
   for which in small bundled; do
     for db in szotar-deu-hun szotar-hun-deu; do
-      echo "database $which-$db { data \"$work/$which-dictd/$db.dict.dz\""
+      name=$db
+      [ "$which" = small ] && name=small-$db
+      echo "database $name { data \"$work/$which-dictd/$db.dict.dz\""
       echo "  index \"$work/$which-dictd/$db.index\" }"
     done
   done
@@ -121,13 +125,13 @@ check "dict -m -s prefix ab" 'small-szotar-deu-hun:  abgeben' \
 for db in szotar-deu-hun szotar-hun-deu; do
   missing=0
   while IFS=$'\t' read -r word _; do
-    dict -h 127.0.0.1 -p "$port" -d "bundled-$db" -m -s exact -- "$word" >/dev/null 2>&1 ||
+    dict -h 127.0.0.1 -p "$port" -d "$db" -m -s exact -- "$word" >/dev/null 2>&1 ||
       { missing=$((missing + 1)); echo "not found in $db: $word"; }
   done < <(awk 'NR % 400 == 7' "$work/bundled-dictd/$db.index")
   check "$db words not found" 0 "$missing"
 done
-check "dict Haus in the bundled export" $'Haus (s)\tház' "$(define bundled-szotar-deu-hun Haus)"
-define bundled-szotar-hun-deu ház | grep -qx 'Haus (s)' || fail "dict ház in the bundled export"
+check "dict Haus in the bundled export" $'Haus (s)\tház' "$(define szotar-deu-hun Haus)"
+define szotar-hun-deu ház | grep -qx 'Haus (s)' || fail "dict ház in the bundled export"
 
 # The round trip: the dictd and StarDict exports of the bundled dictionary,
 # imported, give back its 52 files byte for byte.

@@ -57,7 +57,8 @@ user_files_kept() {
 # the exchange each take 40 ms more. Sets $tracer; the import's PID is the
 # tracer's child.
 slow_import() {
-  strace -qq -f -o /dev/null -e trace=fsync,renameat2 \
+  # LeakSanitizer cannot work under ptrace; the other sanitizers do.
+  ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" strace -qq -f -o /dev/null -e trace=fsync,renameat2 \
     -e inject=fsync:delay_exit=40000 -e inject=renameat2:delay_exit=40000 \
     "$import" "$@" >"$work/out" 2>"$work/err" &
   tracer=$!
@@ -136,6 +137,31 @@ user_files_kept "two imports"
 "$import" --root "$work/root" --undo >/dev/null || fail "--undo failed"
 [ "$(which_set "$work/root")" = neu ] || fail "--undo did not put the earlier dictionary back"
 user_files_kept "--undo"
+
+# --- what dead imports left: removed only when it is the user's own and
+# holds nothing but dictionary files -----------------------------------------
+bash -c 'exit 0' &
+dead=$!
+wait "$dead"
+parent=$work/root/szotar
+mkdir "$parent/nemet.new-$dead-0" "$parent/nemet.new-$dead-1"
+cp "$work/ref-alt/szotar/nemet/a01.txt" "$parent/nemet.new-$dead-0/"
+cp "$work/ref-alt/szotar/nemet/a01.txt" "$parent/nemet.new-$dead-1/"
+echo "my thesis" >"$parent/nemet.new-$dead-1/thesis.tex"
+if [ "$(id -u)" -eq 0 ]; then
+  mkdir "$parent/nemet.new-$dead-2"
+  cp "$work/ref-alt/szotar/nemet/a01.txt" "$parent/nemet.new-$dead-2/"
+  chown -R nobody "$parent/nemet.new-$dead-2"
+fi
+"$import" -q --root "$work/root" "$work/alt.txt" 2>"$work/err4" || fail "the import beside leftovers failed"
+[ ! -e "$parent/nemet.new-$dead-0" ] || fail "a dead import's own folder was not removed"
+[ ! -e "$parent/nemet.new-$dead-1" ] || fail "a dead import's folder, emptied of the user's file, is left"
+[ "$(cat "$parent/nemet/thesis.tex" 2>/dev/null)" = "my thesis" ] ||
+  fail "the user's file in a dead import's folder did not go back into nemet"
+grep -q "nemet.new-$dead-1 is left as it is" "$work/err4" && fail "a note about an emptied folder"
+if [ "$(id -u)" -eq 0 ]; then
+  [ -e "$parent/nemet.new-$dead-2/a01.txt" ] || fail "another user's folder was removed"
+fi
 
 [ "$failures" -eq 0 ] || exit 1
 echo "ok"

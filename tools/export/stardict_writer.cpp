@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <numeric>
 
+#include "export/dictionary_entries.h"
+
 namespace szotar::exporter {
 
 namespace {
@@ -40,6 +42,12 @@ void WriteStarDict(OutputFolder& folder, const DatabaseInfo& info,
 
   std::string dict, idx;
   std::vector<std::uint32_t> entry_of(articles.size());
+  std::size_t total = 0;
+  for (const ExportArticle& article : articles) total += article.Text().size();
+  // The .idx of version 2.4.2 holds 32-bit offsets.
+  if (total > UINT32_MAX)
+    throw ExportFailure(info.name + " would take " + std::to_string(total) +
+                        " bytes, more than StarDict's 4 GB");
   for (std::size_t at = 0; at < order.size(); ++at) {
     const ExportArticle& article = articles[order[at]];
     entry_of[order[at]] = static_cast<std::uint32_t>(at);

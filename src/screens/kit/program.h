@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "console/console.h"
 #include "dictionary/learner_search.h"
@@ -29,6 +30,12 @@ struct Program {
   szotar::Console& Console;
   // The dictionary directory: the 52 files.
   std::filesystem::path DataDir;
+  // The dictionaries searched after it, in order (the installed one after
+  // the user's own, those of --dictionary), and the CWI-2 mark that leads
+  // each one's hits in the list ("DIR: " for one of --dictionary, else
+  // empty; none at all for none).
+  std::vector<std::filesystem::path> MoreDictionaries;
+  std::vector<std::string> MoreDictionaryMarks;
   // Where szin.txt is: beside the dictionary, or the user's own folder.
   std::filesystem::path ColourDir;
   ColourSettings Colours;

@@ -21,12 +21,14 @@ namespace {
 // the row that the page breaks and the question write.
 constexpr int kNoteColumn = 5, kNoteRow = 4;
 
-// Each hit handed over as it is found, on the calling thread.
+// Each hit handed over as it is found, on the calling thread; the hit's
+// dictionary is kept where the visitor can read it.
 class VisitingSink final : public SearchSink {
  public:
-  VisitingSink(const PatternVisitor& visit, const LineDigest* digest)
-      : visit_(visit), digest_(digest) {}
+  VisitingSink(const PatternVisitor& visit, const LineDigest* digest, int& dictionary)
+      : visit_(visit), digest_(digest), dictionary_(dictionary) {}
   ScanControl OnHit(const SearchHit& hit, PieceResult&) override {
+    dictionary_ = hit.dictionary;
     if (digest_ == nullptr) return visit_(hit.text, hit.pattern, hit.match);
     digested_.clear();
     if (!(*digest_)(hit.text, digested_)) return ScanControl::kContinue;
@@ -37,6 +39,7 @@ class VisitingSink final : public SearchSink {
  private:
   const PatternVisitor& visit_;
   const LineDigest* digest_;
+  int& dictionary_;
   std::string digested_;
 };
 
@@ -44,22 +47,24 @@ class VisitingSink final : public SearchSink {
 // piece of kScanBlockSize at a time; a file failure is reported and ends
 // the program, after the hits before it.
 ScanSummary SearchForScreens(Program& program, std::span<const LineMatcher> patterns,
-                             const PatternVisitor& visit, const LineDigest* digest = nullptr) {
-  VisitingSink sink(visit, digest);
+                             const PatternVisitor& visit, const LineDigest* digest = nullptr,
+                             int* dictionary = nullptr) {
+  int ignored = 0;
+  VisitingSink sink(visit, digest, dictionary != nullptr ? *dictionary : ignored);
   SearchSettings settings;
   settings.locate = true;
   settings.piece_size = kScanBlockSize;
-  const std::filesystem::path folders[] = {program.DataDir};
-  const ScanSummary summary = Search(folders, patterns, settings, sink);
+  const ScanSummary summary = Search(SearchedFolders(program), patterns, settings, sink);
   FinishScan(program, summary);
   return summary;
 }
 
-ScanControl List(Program& program, std::string_view line, LineMatch match) {
+ScanControl List(Program& program, std::string_view line, LineMatch match, int dictionary) {
   ++program.MatchCount;
   WriteCounters(program);
   ListHit(program, line,
-          HitLocation{line.substr(match.start, match.length), static_cast<int>(match.start) + 1});
+          HitLocation{line.substr(match.start, match.length), static_cast<int>(match.start) + 1},
+          DictionaryMark(program, dictionary));
   return program.PageRow == kPageRows ? PageBreak(program) : ScanControl::kContinue;
 }
 
@@ -84,9 +89,11 @@ void ListLearnerResults(Program& program) {
   // stems', so that nothing of the dictionary is held.
   const int classes = program.Rank ? (stems ? 2 : 1) * kHitClasses : 1;
   bool stopped = false, read_any_line = false;
+  int dictionary = 0;  // the dictionary of the hit being listed
   for (int wanted = 0; wanted < classes && !stopped; ++wanted) {
-    const ScanSummary summary =
-        SearchForScreens(program, matchers, [&](std::string_view line, int pattern, LineMatch m) {
+    const ScanSummary summary = SearchForScreens(
+        program, matchers,
+        [&](std::string_view line, int pattern, LineMatch m) {
           if (!search.Keeps(pattern, line)) return ScanControl::kContinue;
           if (program.Rank) {
             const auto p = static_cast<std::size_t>(pattern);
@@ -94,8 +101,9 @@ void ListLearnerResults(Program& program) {
             if (group * kHitClasses + static_cast<int>(ClassifyHit(line, matchers[p])) != wanted)
               return ScanControl::kContinue;
           }
-          return List(program, line, m);
-        });
+          return List(program, line, m, dictionary);
+        },
+        nullptr, &dictionary);
     stopped = summary.stopped;
     read_any_line = read_any_line || summary.read_any_line;
   }
@@ -107,10 +115,14 @@ void ListLearnerResults(Program& program) {
               " A LEGKÖZELEBBI SZAVAK BEJEGYZÉSEI ..."_cwi);
       const std::vector<LineMatcher> near = search.NearestMatchers(nearest);
       for (std::size_t word = 0; word < nearest.size() && !stopped; ++word) {
-        stopped = SearchForScreens(program, near, [&](std::string_view line, int, LineMatch m) {
-                    if (search.NearestOf(line, nearest) != word) return ScanControl::kContinue;
-                    return List(program, line, m);
-                  }).stopped;
+        stopped = SearchForScreens(
+                      program, near,
+                      [&](std::string_view line, int, LineMatch m) {
+                        if (search.NearestOf(line, nearest) != word) return ScanControl::kContinue;
+                        return List(program, line, m, dictionary);
+                      },
+                      nullptr, &dictionary)
+                      .stopped;
       }
     }
   }

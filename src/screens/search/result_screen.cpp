@@ -5,6 +5,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "charset/charset.h"
 #include "dictionary/dictionary.h"
@@ -57,6 +58,19 @@ std::int64_t PageNumber(std::int64_t matches) {
 
 }  // namespace
 
+std::string_view DictionaryMark(const Program& program, int dictionary) {
+  const auto more = static_cast<std::size_t>(dictionary - 1);
+  return dictionary > 0 && more < program.MoreDictionaryMarks.size()
+             ? std::string_view(program.MoreDictionaryMarks[more])
+             : std::string_view();
+}
+
+std::vector<std::filesystem::path> SearchedFolders(const Program& program) {
+  std::vector<std::filesystem::path> folders = {program.DataDir};
+  folders.insert(folders.end(), program.MoreDictionaries.begin(), program.MoreDictionaries.end());
+  return folders;
+}
+
 void WriteCounters(Program& program) {
   Console& console = program.Console;
   console.SetTextColour(kLightGrey);
@@ -106,8 +120,12 @@ std::string ShownLine(std::string_view line) {
   return shown;
 }
 
-// The list box grows by one row under the new hit, which is written into it.
-void ListHit(Program& program, std::string_view line, const HitLocation& hit) {
+// The list box grows by one row under the new hit, which is written into
+// it after its dictionary's mark, if any.
+void ListHit(Program& program, std::string_view line, const HitLocation& hit,
+             std::string_view mark) {
+  const std::string marked = mark.empty() ? std::string() : std::string(mark) + std::string(line);
+  const std::string_view shown = mark.empty() ? line : std::string_view(marked);
   Console& console = program.Console;
   console.SetTextColour(program.Colours.TextColour);
   ++program.PageRow;
@@ -123,13 +141,13 @@ void ListHit(Program& program, std::string_view line, const HitLocation& hit) {
     DrawCell(console, c, row + 1, glyph::kHorizontal);
 
   console.MoveCursor(kLineColumn, row);
-  console.WriteText(ShownLine(line));
+  console.WriteText(ShownLine(shown));
   console.NewLine();
   console.Delay(kHitDelayMs);
 
   // The highlight stays on what is shown, the mark of a cut line aside.
-  const int column = hit.position + kLineColumn - 1;
-  const int last = IsCut(line) ? kLastLineColumn - 1 : kLastLineColumn;
+  const int column = hit.position + static_cast<int>(mark.size()) + kLineColumn - 1;
+  const int last = IsCut(shown) ? kLastLineColumn - 1 : kLastLineColumn;
   if (column > last) return;
   const auto room = static_cast<std::size_t>(last - column + 1);
   WriteAt(console, column, row, kWhite, hit.text.substr(0, room));
@@ -187,7 +205,7 @@ namespace {
 // one file open at a time, a piece of kScanBlockSize at a time.
 ScanSummary SearchQuery(const Program& program, bool count_only, SearchSink& sink) {
   const LineMatcher pattern(program.Query, MatchOptions{});
-  const std::filesystem::path folders[] = {program.DataDir};
+  const std::vector<std::filesystem::path> folders = SearchedFolders(program);
   SearchSettings settings;
   settings.count_only = count_only;
   settings.piece_size = kScanBlockSize;
@@ -214,6 +232,26 @@ class CountingSink final : public SearchSink {
   Program& program_;
   const std::int64_t before_;
   std::int64_t hits_ = 0;
+};
+
+// The listed search: each hit counted and drawn as it is found, after its
+// dictionary's mark; a full page waits for a key.
+class ListingSink final : public SearchSink {
+ public:
+  ListingSink(Program& program, std::string_view capitalised)
+      : program_(program), capitalised_(capitalised) {}
+  ScanControl OnHit(const SearchHit& hit, PieceResult&) override {
+    ++program_.MatchCount;
+    WriteCounters(program_);
+    ListHit(program_, hit.text, LocateHit(hit.text, program_.Query, capitalised_),
+            DictionaryMark(program_, hit.dictionary));
+    return program_.PageRow == kPageRows ? PageBreak(program_) : ScanControl::kContinue;
+  }
+  bool OnPiece(PieceResult&) override { return false; }
+
+ private:
+  Program& program_;
+  std::string_view capitalised_;
 };
 
 // Each hit handed to the handler as it is found.
@@ -249,12 +287,9 @@ ScreenId ResultScreen(Program& program) {
     summary = SearchQuery(program, true, counting);
     FinishScan(program, summary);
   } else {
-    summary = ScanForResults(program, capitalised, [&](std::string_view line) {
-      ++program.MatchCount;
-      WriteCounters(program);
-      ListHit(program, line, LocateHit(line, program.Query, capitalised));
-      return program.PageRow == kPageRows ? PageBreak(program) : ScanControl::kContinue;
-    });
+    ListingSink listing(program, capitalised);
+    summary = SearchQuery(program, false, listing);
+    FinishScan(program, summary);
   }
   if (program.MatchCount == 0) ShowNotFound(program, summary.read_any_line);
   return ScreenId::kContinue;

@@ -17,8 +17,9 @@ inline constexpr int kPageRows = 15;
 // blank, only counts) the hits, and leads to the Continue dialogue.
 ScreenId ResultScreen(Program& program);
 
-// The result list's search of program.DataDir for program.Query (the
-// screens' rule: it or `capitalised`, CapitaliseFirst of it), each hit
+// The result list's search of program.DataDir and program.MoreDictionaries,
+// in that order, for program.Query (the screens' rule: it or
+// `capitalised`, CapitaliseFirst of it), each hit
 // handed to `on_hit`. A file failure is reported at the cursor, in the
 // colour of the last line read, and ends the program.
 ScanSummary ScanForResults(Program& program, std::string_view capitalised,

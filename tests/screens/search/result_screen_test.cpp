@@ -346,5 +346,67 @@ TEST(ResultScreen, AMissingFileStopsTheProgramWithTheHitsBeforeItOnScreen) {
   EXPECT_EQ(h.program.MatchCount, 1);
 }
 
+// Several dictionaries: the first one's hits, then the next one's, on one
+// list with one count; a failure in the second after the first's hits.
+TEST(ResultScreen, SeveralDictionariesAreListedOneAfterTheOther) {
+  Harness h({14, 1});
+  test_support::DictionaryDir installed;
+  h.dictionary.Write("g01.txt", {"geben      ad & megad"});
+  installed.Write("a01.txt", {"abgeben s.   átad", "sehen      lát"});
+  h.program.MoreDictionaries = {installed.dir()};
+  Enter(h, "geben");
+  EXPECT_EQ(ResultScreen(h.program), ScreenId::kContinue);
+  Picture expected = ResultPicture(14, 1, "geben", 1, 2);
+  ListRows(expected, 14,
+           {{"geben      ad & megad", 1, "geben"}, {"abgeben s.   átad", 3, "geben"}});
+  EXPECT_TRUE(SamePicture(h.console.grid(), expected));
+
+  Harness count;
+  count.dictionary.Write("a01.txt", {"eins  egy", "zwei  kettő"});
+  count.program.MoreDictionaries = {installed.dir()};
+  Enter(count, " ");
+  EXPECT_EQ(ResultScreen(count.program), ScreenId::kContinue);
+  EXPECT_TRUE(SamePicture(count.console.grid(), ResultPicture(10, 0, " ", 0, 4)));
+
+  Harness broken;
+  broken.dictionary.Write("g01.txt", {"geben      ad"});
+  test_support::DictionaryDir missing_file;
+  missing_file.Remove("a02.txt");
+  broken.program.MoreDictionaries = {missing_file.dir()};
+  Enter(broken, "geben");
+  try {
+    ResultScreen(broken.program);
+    FAIL() << "the scan went past the missing file";
+  } catch (const ProgramExit& exit) {
+    EXPECT_EQ(exit.status, 2);
+  }
+  EXPECT_EQ(TextAt(broken.console, 3, 10, 22), "gebenRuntime error 002");
+  EXPECT_EQ(broken.program.MatchCount, 1);
+}
+
+// A dictionary named with --dictionary: its hits after its mark, the
+// highlight on the match in the line; the others' hits as they are.
+TEST(ResultScreen, AMarkedDictionarysHitsStandAfterTheirMark) {
+  Harness h({14, 1});
+  test_support::DictionaryDir installed, extra;
+  h.dictionary.Write("h01.txt", {"Haus (s)   mein Haus"});
+  installed.Write("h01.txt", {"Haus (s)   ház"});
+  const std::string gap(51, ' ');
+  extra.Write("h01.txt", {"Haus (s)   house", "Hausboot (s)" + gap + "houseboat"});
+  h.program.MoreDictionaries = {installed.dir(), extra.dir()};
+  h.program.MoreDictionaryMarks = {"", "deu-eng: "};
+  Enter(h, "Haus");
+  EXPECT_EQ(ResultScreen(h.program), ScreenId::kContinue);
+  Picture expected = ResultPicture(14, 1, "Haus", 1, 4);
+  ListRows(expected, 14,
+           {{"Haus (s)   mein Haus", 1, "Haus"},
+            {"Haus (s)   ház", 1, "Haus"},
+            {"deu-eng: Haus (s)   house", 10, "Haus"},
+            // The mark counts in the row's 77 columns: cut, and the mark
+            // of a cut line in the last one.
+            {"deu-eng: Hausboot (s)" + gap + "hous»", 10, "Haus"}});
+  EXPECT_TRUE(SamePicture(h.console.grid(), expected));
+}
+
 }  // namespace
 }  // namespace szotar
