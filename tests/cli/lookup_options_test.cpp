@@ -59,9 +59,12 @@ TEST(LookupOptions, RefusesBadValuesInOneLine) {
       {{"--format=xml", "--lookup", "a"}, "szotar: --format is text, tsv or json, not 'xml'"},
       {{"--lookup", "a", "--max"}, "szotar: option '--max' requires an argument"},
       {{"--lookup", "a", "-iq"}, "szotar: invalid option -- 'q'"},
-      {{"-m5"}, "szotar: --max, --threads and --format go with --lookup or --count"},
-      {{"-i", "--format=tsv"}, "szotar: --max, --threads and --format go with --lookup or --count"},
-      {{"-j2"}, "szotar: --max, --threads and --format go with --lookup or --count"},
+      {{"-m5"},
+       "szotar: --max, --threads and --format go with words to look up, --lookup or --count"},
+      {{"-i", "--format=tsv"},
+       "szotar: --max, --threads and --format go with words to look up, --lookup or --count"},
+      {{"-j2"},
+       "szotar: --max, --threads and --format go with words to look up, --lookup or --count"},
   };
   for (const auto& c : cases) {
     std::string error;
