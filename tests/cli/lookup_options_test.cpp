@@ -59,7 +59,7 @@ TEST(LookupOptions, RefusesBadValuesInOneLine) {
       {{"--format=xml", "--lookup", "a"}, "szotar: --format is text, tsv or json, not 'xml'"},
       {{"--lookup", "a", "--max"}, "szotar: option '--max' requires an argument"},
       {{"--lookup", "a", "-iq"}, "szotar: invalid option -- 'q'"},
-      {{"-i"}, "szotar: the look-up options go with --lookup or --count"},
+      {{"-i"}, "szotar: the look-up options go with words to look up, --lookup or --count"},
   };
   for (const auto& c : cases) {
     std::string error;

@@ -89,6 +89,26 @@ TEST_F(SmallTerminal, GrowsWhereItFallsShortAndGivesTheSizeBack) {
   }
 }
 
+// The usual way out, through the two questions and the farewell, gives the
+// old size back as a signal does.
+TEST_F(SmallTerminal, TheFarewellGivesTheSizeBack) {
+  FakeTerminal terminal(Szotar(), Terminal(80, 24, true));
+  ASSERT_TRUE(terminal.WaitFor(kFrameTop));
+  terminal.Type(" ");  // any key leaves the title
+  ASSERT_TRUE(terminal.WaitFor("Kérem a keresendő magyar/német szót :"));
+  terminal.Type("qqqq\r");
+  ASSERT_TRUE(terminal.WaitFor("DOLGOZUNK MÉG (I/N) ?..."));
+  terminal.Type("n");
+  ASSERT_TRUE(terminal.WaitFor("Valóban ki akar lépni ?..."));
+  terminal.Type("i");
+  const auto status = terminal.Wait();
+  ASSERT_TRUE(status) << "still running";
+  EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
+  EXPECT_EQ(terminal.requests(), (std::vector<std::string>{"25;80", "24;80"}));
+  EXPECT_EQ(terminal.Size(), std::make_pair(80, 24));
+  EXPECT_TRUE(terminal.SettingsAsBefore());
+}
+
 // A stop gives the old size back with the terminal; going on asks again.
 TEST_F(SmallTerminal, SuspendGivesTheSizeBackAndGoingOnAsksAgain) {
   FakeTerminal terminal(Szotar(), Terminal(80, 24, true));
@@ -183,6 +203,22 @@ TEST_F(SmallTerminal, StandardInputAndOutputWithoutAControllingTerminal) {
   ASSERT_TRUE(status);
   EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == SIGTERM);
   EXPECT_TRUE(terminal.output().ends_with(kLeave));
+  EXPECT_TRUE(terminal.SettingsAsBefore());
+}
+
+// There too a small terminal is asked to grow, and the wait for it watches
+// the size, no SIGWINCH telling; the way out gives the old size back.
+TEST_F(SmallTerminal, WithoutAControllingTerminalTheGrowthIsWatched) {
+  FakeTerminal::Setup setup = Terminal(80, 24, true);
+  setup.controlling = false;
+  FakeTerminal terminal(Szotar(), setup);
+  ASSERT_TRUE(terminal.WaitFor(kFrameTop));
+  EXPECT_EQ(terminal.output().find(kNotice), std::string::npos);
+  EXPECT_EQ(terminal.Size(), std::make_pair(80, 25));
+  terminal.Signal(SIGTERM);
+  ASSERT_TRUE(terminal.Wait());
+  EXPECT_EQ(terminal.requests(), (std::vector<std::string>{"25;80", "24;80"}));
+  EXPECT_EQ(terminal.Size(), std::make_pair(80, 24));
   EXPECT_TRUE(terminal.SettingsAsBefore());
 }
 

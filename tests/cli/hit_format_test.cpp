@@ -1,0 +1,79 @@
+// The conversion of a hit's CWI-2 bytes to UTF-8, whose plain runs are
+// copied 16 bytes at a time: every code, at every place in and across those
+// 16 bytes, comes out as its glyph, in the text format and in JSON, and
+// nothing of the bytes after the line gets in.
+#include "cli/hit_format.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+#include "charset/charset.h"
+#include "charset/utf8.h"
+
+namespace szotar {
+namespace {
+
+// The glyphs of the codes, one at a time; JSON's quote and backslash escaped.
+std::string Reference(std::string_view cwi, bool json) {
+  std::string out;
+  for (const char c : cwi) {
+    const auto code = static_cast<unsigned char>(c);
+    if (json && (code == '"' || code == '\\')) out += '\\';
+    AppendUtf8(out, kCwiGlyphs[code]);
+  }
+  return out;
+}
+
+// The JSON object's "text" member, as written.
+std::string TextMember(std::string_view object) {
+  const std::string_view key = "\"text\":\"";
+  const auto start = object.find(key) + key.size();
+  const auto end = object.find("\",\"match\"", start);
+  return std::string(object.substr(start, end - start));
+}
+
+TEST(HitFormat, EveryCodeComesOutAsItsGlyphWhereverItStands) {
+  std::mt19937 random(5);
+  // Mostly plain bytes, so that runs of every length fall between the
+  // others; a line never holds a carriage return or a Ctrl-Z.
+  const auto code = [&random]() -> char {
+    if (random() % 3 != 0) return static_cast<char>('a' + random() % 26);
+    for (;;) {
+      const auto c = static_cast<unsigned char>(random() % 256);
+      if (c != '\r' && c != 0x1a) return static_cast<char>(c);
+    }
+  };
+  const HitFormat text(OutputFormat::kText, false);
+  const HitFormat json(OutputFormat::kJson, false);
+  for (int round = 0; round < 2000; ++round) {
+    std::string line;
+    const std::size_t length = random() % 70;
+    for (std::size_t i = 0; i < length; ++i) line += code();
+    // The bytes after the line are readable, and all of them codes to convert.
+    std::string padded = line + std::string(16, '\xa0');
+    const std::string_view view(padded.data(), line.size());
+    ByteBuffer out;
+    text.Append(out, 0, view, {});
+    ASSERT_EQ(std::string(out.view()), Reference(line, false) + "\n") << "round " << round;
+    ByteBuffer object;
+    json.Append(object, 0, view, {});
+    ASSERT_EQ(TextMember(object.view()), Reference(line, true)) << "round " << round;
+  }
+  // Each code on its own, at each of the 16 places.
+  for (int c = 1; c < 256; ++c) {
+    if (c == '\r' || c == 0x1a) continue;
+    for (std::size_t at = 0; at < 16; ++at) {
+      std::string line = std::string(at, 'x') + static_cast<char>(c) + std::string(20 - at, 'y');
+      std::string padded = line + std::string(16, '\x01');
+      ByteBuffer out;
+      text.Append(out, 0, std::string_view(padded.data(), line.size()), {});
+      ASSERT_EQ(std::string(out.view()), Reference(line, false) + "\n")
+          << "code " << c << " at " << at;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace szotar
