@@ -24,6 +24,15 @@ void AppendText(ByteBuffer& out, std::string_view cwi, char last = 0) {
 }
 void AppendJson(ByteBuffer& out, std::string_view cwi) { kJsonUtf8.Append(out, cwi); }
 
+// A short text from elsewhere than a piece: copied with the slack that
+// AppendCodes reads past its end.
+void AppendPadded(ByteBuffer& out, std::string_view cwi, bool json, char last = 0) {
+  std::string padded(cwi);
+  padded.append(16, '\0');
+  AppendCodes(out, std::string_view(padded).substr(0, cwi.size()), json ? kJsonUtf8 : kUtf8, json,
+              last);
+}
+
 void AppendNumber(ByteBuffer& out, std::size_t value) { out.Append(std::to_string(value)); }
 
 // A dictionary's mark as it leads its hits: valid UTF-8, and in JSON a
@@ -42,13 +51,14 @@ std::string MarkPrefix(OutputFormat format, std::string_view mark) {
 
 }  // namespace
 
-HitFormat::HitFormat(OutputFormat format, bool colour, std::vector<std::string> marks)
-    : format_(format), colour_(colour && format == OutputFormat::kText) {
+HitFormat::HitFormat(OutputFormat format, bool colour, std::vector<std::string> marks,
+                     bool via_column)
+    : format_(format), colour_(colour && format == OutputFormat::kText), via_column_(via_column) {
   for (const std::string& mark : marks) marks_.push_back(MarkPrefix(format, mark));
 }
 
 std::size_t HitFormat::Append(ByteBuffer& out, int file, std::string_view line, LineMatch match,
-                              int dictionary) const {
+                              int dictionary, HitVia via) const {
   std::size_t number_at = out.size();  // only JSON puts one in
   const std::string_view mark = static_cast<std::size_t>(dictionary) < marks_.size()
                                     ? std::string_view(marks_[dictionary])
@@ -70,7 +80,13 @@ std::size_t HitFormat::Append(ByteBuffer& out, int file, std::string_view line, 
       const EntryParts parts = SplitEntry(line);
       AppendText(out, parts.german);
       out.Append("\t");
-      AppendText(out, parts.hungarian, '\n');
+      if (!via_column_) {
+        AppendText(out, parts.hungarian, '\n');
+        return out.size();
+      }
+      AppendText(out, parts.hungarian);
+      out.Append("\t");
+      AppendPadded(out, via.text, false, '\n');
       return out.size();
     }
     case OutputFormat::kJson: {
@@ -93,6 +109,11 @@ std::size_t HitFormat::Append(ByteBuffer& out, int file, std::string_view line, 
       AppendNumber(out, match.length);
       out.Append("}");
       AppendEntryFields(out, line, AppendJson);
+      if (!via.text.empty()) {
+        out.Append(",\"via\":\"");
+        AppendPadded(out, via.text, true);
+        out.Append(via.fuzzy ? "\",\"fuzzy\":true" : "\"");
+      }
       out.Append("}\n");
       break;
     }
