@@ -25,12 +25,11 @@ void AppendText(ByteBuffer& out, std::string_view cwi, char last = 0) {
 void AppendJson(ByteBuffer& out, std::string_view cwi) { kJsonUtf8.Append(out, cwi); }
 
 // A short text from elsewhere than a piece: copied with the slack that
-// AppendCodes reads past its end.
+// the conversion reads past its end.
 void AppendPadded(ByteBuffer& out, std::string_view cwi, bool json, char last = 0) {
   std::string padded(cwi);
   padded.append(16, '\0');
-  AppendCodes(out, std::string_view(padded).substr(0, cwi.size()), json ? kJsonUtf8 : kUtf8, json,
-              last);
+  (json ? kJsonUtf8 : kUtf8).Append(out, std::string_view(padded).substr(0, cwi.size()), last);
 }
 
 void AppendNumber(ByteBuffer& out, std::size_t value) { out.Append(std::to_string(value)); }
