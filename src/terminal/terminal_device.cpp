@@ -344,7 +344,7 @@ std::optional<TerminalFds> OpenTerminal(std::string* error) {
     if (in >= 0) close(in);
   }
   *error = std::string("no controlling terminal (/dev/tty: ") + std::strerror(tty_errno) +
-           "), and standard input and output are not a terminal";
+           "), and standard input and output are not one terminal";
   return std::nullopt;
 }
 

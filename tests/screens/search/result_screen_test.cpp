@@ -289,20 +289,23 @@ TEST(ResultScreen, ALineLongerThanTheRowEndsInAContinuationMark) {
   const std::string second = std::string(74, 'y') + "geben" + std::string(21, 'z');  // 100
   const std::string third = std::string(80, 'w') + "geben";                          // 85
   const std::string edge = std::string(71, 'e') + "geben" + "qq";                    // 78
-  h.dictionary.Write("g01.txt", {fits, one_more, first, second, third, edge});
+  const std::string under_mark = std::string(76, 'u') + "geben";                     // 81
+  h.dictionary.Write("g01.txt", {fits, one_more, first, second, third, edge, under_mark});
   Enter(h, "geben");
   ResultScreen(h.program);
-  Picture expected = ResultPicture(10, 0, "geben", 1, 6);
+  Picture expected = ResultPicture(10, 0, "geben", 1, 7);
   ListRows(expected, 10,
            {{fits, 73, "geben"},
             {one_more.substr(0, 76) + "»", 74, "geb"},
             {first.substr(0, 76) + "»", 1, "geben"},
             {second.substr(0, 76) + "»", 75, "ge"},
             {third.substr(0, 76) + "»", 0, ""},
-            {edge.substr(0, 76) + "»", 72, "geben"}});
+            {edge.substr(0, 76) + "»", 72, "geben"},
+            {under_mark.substr(0, 76) + "»", 0, ""}});
   EXPECT_TRUE(SamePicture(h.console.grid(), expected));
   EXPECT_EQ(ColourOf(h.console, 79, 11, 1), 10);
   EXPECT_EQ(ColourOf(h.console, 79, 13, 1), 10);
+  EXPECT_EQ(ColourOf(h.console, 79, 16, 1), 10);  // the match starts under the mark
 }
 
 TEST(ResultScreen, FifteenLongLinesStillFillOnePage) {
