@@ -1,8 +1,7 @@
 // How the command-line look-up writes a hit: as the line (text), as its
 // German and Hungarian parts (tsv), or as a JSON object; always UTF-8, the
 // control codes of the data as the glyphs the screens show for them.
-// Written for speed: runs of plain ASCII are copied 16 bytes at a time, a
-// table gives the other codes' UTF-8 bytes, all into one large buffer.
+// Written for speed (cli/utf8_writer.h), all into one large buffer.
 #pragma once
 
 #include <cstddef>
