@@ -29,7 +29,7 @@ _szotar_complete() {
       options='--root= --format= --output= --help --version'
       ;;
     *)
-      options='--lookup= --count= --color= --root= --dictionary= --no-animation --no-config --ignore-case --ignore-accents --word --rank --max= --threads= --format= --help --version'
+      options='--lookup= --count= --color= --root= --dictionary= --no-animation --no-config --ignore-case --ignore-accents --word --rank --stem --fuzzy --max= --threads= --format= --help --version'
       formats='text tsv json'
       ;;
   esac

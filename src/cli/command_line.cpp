@@ -138,8 +138,9 @@ std::optional<CommandLine> ParseInto(CommandLine& line, const std::vector<std::s
       line.text += ' ' + parsed->operands[i];
   }
   if (line.lookup.given && line.mode == CommandLine::Mode::kInteractive) {
-    *error =
-        UsageError(kProgram, "the look-up options go with words to look up, --lookup or --count");
+    *error = UsageError(kProgram,
+                        "--max, --threads and --format go with words to look up, --lookup or "
+                        "--count");
     return std::nullopt;
   }
   return line;

@@ -45,30 +45,37 @@ constexpr std::size_t kLeastForOutputs = 2 * 1024 * 1024;
 
 class HitPrinter final : public SearchSink {
  public:
-  HitPrinter(const LineMatcher& matcher, const LookupOptions& options, bool colour,
+  HitPrinter(const HitPlan& plan, const LookupOptions& options, bool colour,
              const DictionarySet& dictionaries, OutputSink& sink)
-      : matcher_(matcher),
-        format_(options.format, colour, dictionaries.marks),
-        rank_(options.rank),
+      : plan_(plan),
+        format_(options.format, colour, dictionaries.marks, plan.via_column),
+        ranked_(plan.classes > 1),
         max_(options.max.value_or(std::numeric_limits<std::int64_t>::max())),
-        sink_(sink) {}
+        sink_(sink),
+        held_(static_cast<std::size_t>(plan.classes)) {}
 
   bool NeedsLineNumbers() const { return format_.NeedsLineNumbers(); }
 
   // On the search's threads: only `out` is written.
   ScanControl OnHit(const SearchHit& hit, PieceResult& out) override {
-    const HitClass rank = rank_ ? ClassifyHit(hit.text, matcher_) : HitClass::kHeadword;
+    const int rank = plan_.classify ? plan_.classify(hit) : 0;
+    if (rank < 0) {
+      --out.hits;  // the plan says it is no hit after all
+      return ScanControl::kContinue;
+    }
     if (rank < streamed_) return ScanControl::kContinue;  // printed by an earlier pass
+    const HitVia via = plan_.via ? plan_.via(hit) : HitVia{};
     const std::size_t number_at =
-        format_.Append(out.bytes, hit.file, hit.text, hit.match, hit.dictionary);
+        format_.Append(out.bytes, hit.file, hit.text, hit.match, hit.dictionary, via);
     out.marks.push_back({static_cast<std::uint32_t>(out.bytes.size()),
-                         static_cast<std::uint32_t>(number_at), hit.line, rank});
+                         static_cast<std::uint32_t>(number_at), hit.line,
+                         static_cast<HitClass>(rank)});
     return ScanControl::kContinue;
   }
 
   bool OnPiece(PieceResult& out) override {
     if (first_pass_) hits_ += out.hits;
-    if (!rank_ && !format_.NeedsLineNumbers() &&
+    if (!ranked_ && !format_.NeedsLineNumbers() &&
         printed_ + static_cast<std::int64_t>(out.marks.size()) <= max_) {
       sink_.Write(out.bytes.view());  // the usual case: the piece as it is
       printed_ += static_cast<std::int64_t>(out.marks.size());
@@ -77,12 +84,12 @@ class HitPrinter final : public SearchSink {
       for (const HitMark& mark : out.marks) {
         if (printed_ == max_) break;
         const int rank = static_cast<int>(mark.rank);
-        if (rank == static_cast<int>(streamed_)) {
+        if (rank == streamed_) {
           Finish(sink_.buffer(), out, mark, begin);
           sink_.Flushed();
           ++printed_;
         } else if (rank < hold_below_) {
-          HeldClass& held = held_[rank];
+          HeldClass& held = held_[static_cast<std::size_t>(rank)];
           const std::size_t size_before = held.bytes.size();
           Finish(held.bytes, out, mark, begin);
           held.ends.push_back(held.bytes.size());
@@ -100,33 +107,34 @@ class HitPrinter final : public SearchSink {
   std::int64_t Run(const DictionarySet& dictionaries, int threads) {
     // Each piece in flight holds its printed form: as many go ahead as
     // what the rest leaves of kScanMemory holds of the largest so far.
-    const std::size_t buffers_a_thread = matcher_.fold().Identity() ? 1 : 2;
+    const bool folds = std::any_of(plan_.patterns.begin(), plan_.patterns.end(),
+                                   [](const LineMatcher& m) { return !m.fold().Identity(); });
+    const std::size_t buffers_a_thread = folds ? 2 : 1;
     const int most_threads = threads > 0 ? threads : DefaultScanThreads();
     const std::size_t rest =
         static_cast<std::size_t>(most_threads) * buffers_a_thread * kPieceSize +
-        (rank_ ? kHeldBytes : 0);
+        (ranked_ ? kHeldBytes : 0);
     SearchSettings settings;
     settings.threads = threads;
     settings.locate = format_.NeedsMatch();
     settings.count_lines = NeedsLineNumbers();
     settings.output_budget = std::max(kScanMemory - std::min(rest, kScanMemory), kLeastForOutputs);
     const auto pass = [&] {
-      const ScanSummary summary =
-          Search(dictionaries.folders, std::span(&matcher_, 1), settings, *this);
+      const ScanSummary summary = Search(dictionaries.folders, plan_.patterns, settings, *this);
       if (summary.failure) throw *summary.failure;
     };
-    if (!rank_) {
+    if (!ranked_) {
       pass();
       return hits_;
     }
     for (;;) {
-      hold_below_ = kHitClasses;
+      hold_below_ = plan_.classes;
       pass();
       first_pass_ = false;
-      int next = static_cast<int>(streamed_) + 1;
-      for (; next < hold_below_; ++next) PrintHeld(held_[next]);
-      if (next >= kHitClasses || printed_ == max_ || sink_.error() != 0) break;
-      streamed_ = static_cast<HitClass>(next);
+      int next = streamed_ + 1;
+      for (; next < hold_below_; ++next) PrintHeld(held_[static_cast<std::size_t>(next)]);
+      if (next >= plan_.classes || printed_ == max_ || sink_.error() != 0) break;
+      streamed_ = next;
     }
     return hits_;
   }
@@ -147,16 +155,17 @@ class HitPrinter final : public SearchSink {
   // The worst classes held go when the bytes exceed the bound, or when the
   // better ones already make up the hits still to print.
   void DropWhatCannotBeHeld() {
-    const int first_held = static_cast<int>(streamed_) + 1;
+    const int first_held = streamed_ + 1;
     for (;;) {
       const int worst = hold_below_ - 1;
       if (worst < first_held) return;
       std::int64_t before_worst = 0;
       for (int c = first_held; c < worst; ++c)
-        before_worst += static_cast<std::int64_t>(held_[c].ends.size());
+        before_worst += static_cast<std::int64_t>(held_[static_cast<std::size_t>(c)].ends.size());
       if (held_bytes_ <= kHeldBytes && before_worst < max_ - printed_) return;
-      held_bytes_ -= held_[worst].bytes.size();
-      held_[worst].Clear();
+      HeldClass& dropped = held_[static_cast<std::size_t>(worst)];
+      held_bytes_ -= dropped.bytes.size();
+      dropped.Clear();
       hold_below_ = worst;
     }
   }
@@ -173,17 +182,31 @@ class HitPrinter final : public SearchSink {
     held.Clear();
   }
 
-  const LineMatcher& matcher_;
+  const HitPlan& plan_;
   const HitFormat format_;
-  const bool rank_;
+  const bool ranked_;
   const std::int64_t max_;
   OutputSink& sink_;
-  HitClass streamed_ = HitClass::kHeadword;  // the class printed as it comes
-  int hold_below_ = kHitClasses;             // the classes held: after streamed_, before this
-  std::array<HeldClass, kHitClasses> held_;
+  int streamed_ = 0;  // the class printed as it comes
+  int hold_below_;    // the classes held: after streamed_, before this
+  std::vector<HeldClass> held_;
   std::size_t held_bytes_ = 0;
   bool first_pass_ = true;
   std::int64_t hits_ = 0, printed_ = 0;
+};
+
+// Counts the hits the plan keeps.
+class PlannedCounter final : public SearchSink {
+ public:
+  explicit PlannedCounter(const HitPlan& plan) : plan_(plan) {}
+  ScanControl OnHit(const SearchHit& hit, PieceResult& out) override {
+    if (plan_.classify(hit) < 0) --out.hits;
+    return ScanControl::kContinue;
+  }
+  bool OnPiece(PieceResult&) override { return false; }
+
+ private:
+  const HitPlan& plan_;
 };
 
 }  // namespace
@@ -193,6 +216,7 @@ std::int64_t CountHits(const DictionarySet& dictionaries, const LineMatcher& mat
   SearchSettings settings;
   settings.threads = threads;
   settings.count_only = true;
+
   const ScanSummary summary =
       Search(dictionaries.folders, std::span(&matcher, 1), settings, counter);
   if (summary.failure) throw *summary.failure;
@@ -201,9 +225,40 @@ std::int64_t CountHits(const DictionarySet& dictionaries, const LineMatcher& mat
 
 std::int64_t PrintHits(const DictionarySet& dictionaries, const LineMatcher& matcher,
                        const LookupOptions& options, bool colour, OutputSink& sink) {
+  HitPlan plan;
+  plan.patterns = std::span(&matcher, 1);
+  if (options.rank) {
+    plan.classes = kHitClasses;
+    plan.classify = [&matcher](const SearchHit& hit) {
+      return static_cast<int>(ClassifyHit(hit.text, matcher));
+    };
+  }
+  return PrintPlannedHits(dictionaries, plan, options, colour, sink);
+}
+
+std::int64_t PrintPlannedHits(const DictionarySet& dictionaries, const HitPlan& plan,
+                              const LookupOptions& options, bool colour, OutputSink& sink) {
   if (options.max == 0) return 0;
-  HitPrinter printer(matcher, options, colour, dictionaries, sink);
+  HitPrinter printer(plan, options, colour, dictionaries, sink);
   return printer.Run(dictionaries, options.threads);
+}
+
+std::int64_t CountPlannedHits(const DictionarySet& dictionaries, const HitPlan& plan, int threads) {
+  if (!plan.classify) {
+    HitCounter counter;
+    SearchSettings settings;
+    settings.threads = threads;
+    settings.count_only = true;
+    const ScanSummary summary = Search(dictionaries.folders, plan.patterns, settings, counter);
+    if (summary.failure) throw *summary.failure;
+    return summary.hits;
+  }
+  PlannedCounter counter(plan);
+  SearchSettings settings;
+  settings.threads = threads;
+  const ScanSummary summary = Search(dictionaries.folders, plan.patterns, settings, counter);
+  if (summary.failure) throw *summary.failure;
+  return summary.hits;
 }
 
 }  // namespace szotar

@@ -4,10 +4,15 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <span>
 
+#include "cli/hit_format.h"
 #include "cli/lookup_options.h"
 #include "cli/output_sink.h"
+#include "dictionary/hit_rank.h"
 #include "dictionary/match_rule.h"
+#include "dictionary/search.h"
 #include "files/data_location.h"
 
 namespace szotar {
@@ -21,5 +26,24 @@ std::int64_t CountHits(const DictionarySet& dictionaries, const LineMatcher& mat
 // printing the hits before it.
 std::int64_t PrintHits(const DictionarySet& dictionaries, const LineMatcher& matcher,
                        const LookupOptions& options, bool colour, OutputSink& sink);
+
+// A search of several patterns and what the printer makes of its hits.
+struct HitPlan {
+  std::span<const LineMatcher> patterns;  // at least one
+  // More than one: the hits printed class by class, in file order within
+  // each (at most 255 classes).
+  int classes = 1;
+  // The class of a hit, from 0, or -1 for a line the plan does not count;
+  // on the search's threads. Empty: every hit is of class 0.
+  std::function<int(const SearchHit&)> classify;
+  // What found a hit (JSON "via", the third tsv column); may be empty.
+  std::function<HitVia(const SearchHit&)> via;
+  bool via_column = false;  // tsv gets the third column
+};
+
+// PrintHits and CountHits for a plan.
+std::int64_t PrintPlannedHits(const DictionarySet& dictionaries, const HitPlan& plan,
+                              const LookupOptions& options, bool colour, OutputSink& sink);
+std::int64_t CountPlannedHits(const DictionarySet& dictionaries, const HitPlan& plan, int threads);
 
 }  // namespace szotar

@@ -10,6 +10,7 @@
 #include "charset/charset.h"
 #include "charset/printable.h"
 #include "cli/hit_printer.h"
+#include "cli/learner_lookup.h"
 #include "cli/output_sink.h"
 #include "cli/standard_output.h"
 #include "dictionary/match_rule.h"
@@ -61,6 +62,13 @@ int RunLookupCommand(const DictionarySet& dictionaries, std::string_view utf8_te
   OutputSink sink(fileno(out));
   std::int64_t hits = 0;
   try {
+    if (NeedsLearnerLookup(*query, options)) {
+      const int status =
+          RunLearnerLookup(dictionaries, *query, count_only, sink, err, colour, options);
+      sink.Flush();
+      if (sink.error() != 0) return ReportWriteFailure(sink.error(), err);
+      return status;
+    }
     if (count_only)
       hits = CountHits(dictionaries, matcher, options.threads);
     else

@@ -27,14 +27,12 @@ std::vector<OptionEntry> LookupOptionEntries(LookupOptions& options) {
   const auto flag = [&options](bool LookupOptions::*field) {
     return [&options, field](const char*) -> Taken {
       options.*field = true;
-      options.given = true;
       return std::nullopt;
     };
   };
   const auto match_flag = [&options](bool MatchOptions::*field) {
     return [&options, field](const char*) -> Taken {
       options.match.*field = true;
-      options.given = true;
       return std::nullopt;
     };
   };
@@ -43,6 +41,8 @@ std::vector<OptionEntry> LookupOptionEntries(LookupOptions& options) {
       {"ignore-accents", 'a', Value::kNone, match_flag(&MatchOptions::ignore_accents)},
       {"word", 'w', Value::kNone, match_flag(&MatchOptions::whole_word)},
       {"rank", 'r', Value::kNone, flag(&LookupOptions::rank)},
+      {"stem", 's', Value::kNone, flag(&LookupOptions::stem)},
+      {"fuzzy", 0, Value::kNone, flag(&LookupOptions::fuzzy)},
       {"max", 'm', Value::kRequired,
        [&options](const char* text) -> Taken {
          std::int64_t number = 0;
@@ -77,13 +77,19 @@ std::vector<OptionEntry> LookupOptionEntries(LookupOptions& options) {
 }
 
 const char* LookupOptionsUsage() {
-  return "Look-up options (with WORD..., --lookup or --count):\n"
+  return "Look-up options (with WORD..., --lookup or --count; -i -a -w -r -s --fuzzy\n"
+         "for the screens' searches too):\n"
          "  -i, --ignore-case     capitals and small letters are the same (Ä ä, Ő ő ...)\n"
          "  -a, --ignore-accents  a letter and its accented forms are the same\n"
-         "                        (a á ä, e é, i í, o ó ö ő, u ú ü ű ...), and ß is ss\n"
+         "                        (a á ä, e é, i í, o ó ö ő, u ú ü ű ...), ß is ss,\n"
+         "                        and ae oe ue find ä ö ü (Fruehling: Frühling)\n"
          "  -w, --word            whole words only: no letter right before or after\n"
          "  -r, --rank            the best answers first: headword, Hungarian meaning,\n"
          "                        headword start, whole word, the rest\n"
+         "  -s, --stem            also the dictionary forms of an inflected word\n"
+         "                        (házak: ház, Häuser: Haus, ging: gehen), with Hunspell\n"
+         "      --fuzzy           when nothing is found, the entries of the nearest\n"
+         "                        words (Hasu: Haus), up to two typing errors away\n"
          "  -m, --max N           print at most N hits (--count still counts all)\n"
          "      --format F        text (the default), tsv (German TAB Hungarian) or\n"
          "                        json (one object per line)\n"

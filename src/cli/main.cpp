@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "cli/standard_output.h"
 #include "console/console.h"
 #include "console/program_exit.h"
+#include "dictionary/stemmer.h"
 #include "files/data_location.h"
 #include "screens/kit/program.h"
 #include "screens/run_program.h"
@@ -44,6 +46,14 @@ std::string ScreenMark(const std::string& name) {
 }
 
 int RunInteractive(const szotar::CommandLine& command_line, const szotar::DataLocation& location) {
+  // The stems' dictionaries are loaded once, for every search of the run.
+  std::optional<szotar::Stemmer> stemmer;
+  if (command_line.lookup.stem) {
+    const char* dicpath = std::getenv("DICPATH");
+    stemmer = szotar::Stemmer::Load(dicpath != nullptr ? dicpath : "");
+    if (!stemmer->missing_hint().empty())
+      std::fprintf(stderr, "szotar: %s\n", stemmer->missing_hint().c_str());
+  }
   std::string error;
   auto terminal = szotar::TerminalDevice::Open(&error);
   if (!terminal) {
@@ -59,6 +69,9 @@ int RunInteractive(const szotar::CommandLine& command_line, const szotar::DataLo
     program.MoreDictionaryMarks.push_back(ScreenMark(location.dictionaries.marks[i]));
   if (location.colour_dir != location.data_dir)
     program.ColoursNotKept = szotar::PrepareColourDirectory(location.colour_dir).value_or("");
+  program.Learner = {command_line.lookup.match, stemmer && stemmer->any() ? &*stemmer : nullptr,
+                     command_line.lookup.fuzzy};
+  program.Rank = command_line.lookup.rank;
   int status = 0;
   std::string message;
   try {

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <tuple>
 
+#include "charset/letters.h"
 #include "dictionary/dictionary.h"
 #include "dictionary/entry_parts.h"
 #include "files/text_file.h"
@@ -68,9 +69,17 @@ bool IsSlip(std::string_view a, std::string_view b, int edits) {
 NearestWords::NearestWords(std::string_view query, const MatchOptions& options, std::size_t wanted)
     : fold_(options), folds_(!fold_.Identity()), wanted_(wanted) {
   query_ = Normal(query);
+  std::uint8_t slots = 0;
   for (const char c : query_) {
-    auto& count = query_letters_[static_cast<unsigned char>(c)];
-    if (count < 255) ++count;
+    auto& slot = slot_[static_cast<unsigned char>(c)];
+    if (slot == 0) {
+      if (slots == counts_.size() - 1) {
+        quick_test_ = false;
+        break;
+      }
+      slot = ++slots;
+    }
+    if (counts_[slot] < 255) ++counts_[slot];
   }
 }
 
@@ -80,43 +89,88 @@ std::string NearestWords::Normal(std::string_view word) const {
   return CapitaliseFirst(normal);
 }
 
-void NearestWords::OfferLine(std::string_view line) {
+template <class Each>
+void NearestWords::EachWord(std::string_view line, Each&& each) const {
   const EntryParts parts = SplitEntry(line.substr(0, kMaxLineLength));
-  Offer(Headword(parts.german));
-  AnyMeaning(parts.hungarian, [this](std::string_view meaning) {
-    Offer(meaning);
+  each(Headword(parts.german));
+  AnyMeaning(parts.hungarian, [&each](std::string_view meaning) {
+    each(meaning);
     return false;
   });
 }
 
-void NearestWords::Offer(std::string_view word) {
+void NearestWords::OfferLine(std::string_view line) {
+  EachWord(line, [this](std::string_view word) { Offer(word); });
+}
+
+bool NearestWords::Weigh(std::string_view word, int bound, std::string& normal,
+                         int& distance) const {
   const std::size_t n = query_.size();
-  if (word.size() + bound_ < n || word.size() > n + bound_ || word.empty()) return;
+  const auto most = static_cast<std::size_t>(bound);
+  if (word.empty() || word.size() + most < n || word.size() > n + most) return false;
   // Each edit brings at most one letter the query lacks: a cheap test that
-  // turns most words away before the table is built.
-  std::array<std::uint8_t, 256> left = query_letters_;
+  // turns most words away before anything is built.
+  std::array<std::uint8_t, 33> left = counts_;
   int foreign = 0;
-  const std::string normal = Normal(word);
-  for (const char c : normal) {
-    auto& count = left[static_cast<unsigned char>(c)];
+  for (std::size_t i = 0; quick_test_ && i < word.size(); ++i) {
+    auto c = static_cast<unsigned char>(word[i]);
+    if (folds_) c = fold_(c);
+    if (i == 0) c = kCwiLetters[c].first_capital;
+    auto& count = left[slot_[c]];
     if (count > 0)
       --count;
-    else if (++foreign > bound_)
-      return;
+    else if (++foreign > bound)
+      return false;
   }
-  if (auto found = candidates_.find(normal); found != candidates_.end()) {
+  normal = Normal(word);
+  distance = EditDistance(query_, normal, bound);
+  return distance > 0 && distance <= bound;
+}
+
+void NearestWords::Offer(std::string_view word) {
+  std::string normal;
+  int distance = 0;
+  if (auto found = candidates_.find(Normal(word)); found != candidates_.end()) {
     ++found->second.lines;
     return;
   }
-  const int distance = EditDistance(query_, normal, bound_);
-  if (distance == 0 || distance > bound_) return;
+  if (Weigh(word, bound_, normal, distance)) Take(word, normal, distance);
+}
+
+bool NearestWords::DigestLine(std::string_view line, std::string& digest) const {
+  const std::size_t before = digest.size();
+  std::string normal;
+  int distance = 0;
+  EachWord(line, [&](std::string_view word) {
+    if (!Weigh(word, 2, normal, distance)) return;
+    digest += static_cast<char>(distance);
+    digest += static_cast<char>(word.size());
+    digest += word;
+  });
+  return digest.size() > before;
+}
+
+void NearestWords::TakeDigest(std::string_view digest) {
+  for (std::size_t at = 0; at + 2 <= digest.size();) {
+    const int distance = digest[at];
+    const auto size = static_cast<unsigned char>(digest[at + 1]);
+    const std::string_view word = digest.substr(at + 2, size);
+    at += 2 + size;
+    const std::string normal = Normal(word);
+    if (auto found = candidates_.find(normal); found != candidates_.end())
+      ++found->second.lines;
+    else if (distance <= bound_)
+      Take(word, normal, distance);
+  }
+}
+
+void NearestWords::Take(std::string_view word, const std::string& normal, int distance) {
   if (distance < bound_) {  // nothing farther can be among the best any more
     bound_ = distance;
     std::erase_if(candidates_, [&](const auto& entry) { return entry.second.distance > bound_; });
   }
-  candidates_.emplace(normal,
-                      Candidate{distance, IsSlip(query_, normal, distance),
-                                !normal.empty() && normal[0] == query_[0], 1, std::string(word)});
+  candidates_.emplace(normal, Candidate{distance, IsSlip(query_, normal, distance),
+                                        normal[0] == query_[0], 1, std::string(word)});
   if (candidates_.size() > kHeld) {
     auto worst = candidates_.begin();
     for (auto it = candidates_.begin(); it != candidates_.end(); ++it)

@@ -37,6 +37,13 @@ class NearestWords {
   // A word met in one line.
   void Offer(std::string_view word);
 
+  // OfferLine in two halves, so that the costly one runs on the search's
+  // threads: DigestLine (thread-safe) appends the line's words within two
+  // edits to `digest` and says whether there were any; TakeDigest, on one
+  // thread, offers them.
+  bool DigestLine(std::string_view line, std::string& digest) const;
+  void TakeDigest(std::string_view digest);
+
   // The form a word is compared in (folded, first letter in capitals).
   std::string Normal(std::string_view word) const;
 
@@ -54,6 +61,11 @@ class NearestWords {
     std::string shown;  // as first met
   };
   bool Better(const std::string& a, const std::string& b) const;
+  // The word's normal form and its distance when it is within `bound`.
+  bool Weigh(std::string_view word, int bound, std::string& normal, int& distance) const;
+  void Take(std::string_view word, const std::string& normal, int distance);
+  template <class Each>
+  void EachWord(std::string_view line, Each&& each) const;
 
   ByteFold fold_;
   bool folds_;
@@ -61,7 +73,11 @@ class NearestWords {
   std::size_t wanted_;
   int bound_ = 2;  // the largest distance still worth keeping
   std::map<std::string, Candidate> candidates_;
-  std::array<std::uint8_t, 256> query_letters_{};
+  // The query's letters for the quick test: each byte's slot (0: none),
+  // and how often each slot's letter is in the query.
+  std::array<std::uint8_t, 256> slot_{};
+  std::array<std::uint8_t, 33> counts_{};
+  bool quick_test_ = true;  // off for a query of more than 32 letters
 };
 
 }  // namespace szotar

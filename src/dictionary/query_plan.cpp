@@ -38,6 +38,7 @@ QueryPlan::QueryPlan(std::string_view query, const MatchOptions& options, const 
   if (const auto separable = SplitSeparable(query_)) {
     particle_ = separable->particle;
     std::vector<std::string> verbs = stemmer->Stems(separable->verb);
+    verb_forms_from_ = ld_forms_.size();
     AddOnce(ld_forms_, std::string(separable->verb));
     for (const std::string& verb : verbs) AddOnce(ld_forms_, verb);
     for (std::string& joined : SeparableCandidates(particle_, verbs))
@@ -50,23 +51,27 @@ QueryPlan::QueryPlan(std::string_view query, const MatchOptions& options, const 
   for (const std::string& form : ld_forms_) ld_matchers_.emplace_back(form, same);
 }
 
-std::optional<std::string> QueryPlan::LdTarget(std::string_view line) const {
+std::optional<QueryPlan::LdStep> QueryPlan::LdTarget(std::string_view line) const {
   const EntryParts parts = SplitEntry(line.substr(0, kMaxLineLength));
   if (!parts.hungarian.starts_with("ld.")) return std::nullopt;
   const std::string_view german = TrimBlanks(parts.german);
-  const bool ours = std::any_of(ld_matchers_.begin(), ld_matchers_.end(),
-                                [&](const LineMatcher& form) { return form.Equals(german); });
-  if (!ours) return std::nullopt;
+  const auto form = std::find_if(ld_matchers_.begin(), ld_matchers_.end(),
+                                 [&](const LineMatcher& m) { return m.Equals(german); });
+  if (form == ld_matchers_.end()) return std::nullopt;
   std::string_view target = parts.hungarian.substr(3);
   target = TrimBlanks(target.substr(0, target.find('&')));
   if (target.empty()) return std::nullopt;
-  return std::string(target);
+  const bool of_verb = verb_forms_from_ > 0 &&
+                       static_cast<std::size_t>(form - ld_matchers_.begin()) >= verb_forms_from_;
+  return LdStep{std::string(target), of_verb};
 }
 
-void QueryPlan::AddLdTarget(std::string target) {
-  if (!particle_.empty() && target.find(' ') == std::string::npos && target.ends_with("n"))
-    AddOnce(ld_targets_, particle_ + target);  // lädt ein: laden, einladen
-  AddOnce(ld_targets_, std::move(target));
+void QueryPlan::AddLdTarget(const LdStep& step) {
+  if (!step.of_verb) {
+    AddOnce(ld_targets_, step.target);
+  } else if (step.target.find(' ') == std::string::npos && step.target.ends_with("n")) {
+    AddOnce(ld_targets_, particle_ + step.target);  // lädt ein: laden, so einladen
+  }
 }
 
 std::vector<PlannedPattern> QueryPlan::Patterns() const {

@@ -41,9 +41,15 @@ class QueryPlan {
   const std::vector<std::string>& ld_forms() const { return ld_forms_; }
   // The form an "ld." line points to when its German part is one of
   // ld_forms, else nothing.
-  std::optional<std::string> LdTarget(std::string_view line) const;
-  // Takes a form an "ld." line pointed to (each once).
-  void AddLdTarget(std::string target);
+  struct LdStep {
+    std::string target;  // gehen
+    bool of_verb;        // from a separable verb's finite verb (lädt of lädt ein)
+  };
+  std::optional<LdStep> LdTarget(std::string_view line) const;
+  // Takes a form an "ld." line pointed to (each once): of a separable
+  // verb's finite verb, only the particle joined to it (einladen, not
+  // laden).
+  void AddLdTarget(const LdStep& step);
 
   // The patterns, the literal query first; then the stems, then the
   // headword forms. Each text once.
@@ -62,6 +68,7 @@ class QueryPlan {
   std::string particle_;              // of a separable verb, or empty
   std::vector<std::string> ld_forms_;
   std::vector<LineMatcher> ld_matchers_;
+  std::size_t verb_forms_from_ = 0;  // ld_forms_ from here on are the finite verb's
   std::vector<std::string> ld_targets_;
 };
 

@@ -3,7 +3,6 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <future>
 #include <hunspell/hunspell.hxx>
 #include <optional>
 
@@ -20,12 +19,13 @@ struct Stemmer::Language {
 namespace {
 
 struct Wanted {
+  StemLanguages bit;
   const char* name;      // hu_HU
   const char* language;  // Hungarian
   const char* package;   // the Debian package that installs it
 };
-constexpr Wanted kLanguages[] = {{"hu_HU", "Hungarian", "hunspell-hu"},
-                                 {"de_DE", "German", "hunspell-de-de"}};
+constexpr Wanted kLanguages[] = {{kHungarianStems, "hu_HU", "Hungarian", "hunspell-hu"},
+                                 {kGermanStems, "de_DE", "German", "hunspell-de-de"}};
 
 bool IsPlainFile(const std::string& path) {
   struct stat info {};
@@ -61,22 +61,23 @@ Stemmer::Stemmer(Stemmer&&) noexcept = default;
 Stemmer& Stemmer::operator=(Stemmer&&) noexcept = default;
 Stemmer::~Stemmer() = default;
 
-Stemmer Stemmer::Load(std::string_view dicpath, std::string_view system_dir) {
+StemLanguages LanguagesOf(std::string_view word) {
+  if (word.find_first_of("áéíóőúűÁÉÍÓŐÚŰ"_cwi) != std::string_view::npos) return kHungarianStems;
+  if (word.find_first_of("äÄß"_cwi) != std::string_view::npos) return kGermanStems;
+  return kBothStems;
+}
+
+Stemmer Stemmer::Load(std::string_view dicpath, StemLanguages languages,
+                      std::string_view system_dir) {
   Stemmer stemmer;
-  std::vector<std::future<std::unique_ptr<Language>>> loading;
   std::vector<const Wanted*> missing;
   for (const Wanted& wanted : kLanguages) {
-    const auto base = FindDictionary(dicpath, system_dir, wanted.name);
-    if (!base) {
+    if ((languages & wanted.bit) == 0) continue;
+    if (const auto base = FindDictionary(dicpath, system_dir, wanted.name))
+      stemmer.languages_.push_back(std::make_unique<Language>(*base + ".aff", *base + ".dic"));
+    else
       missing.push_back(&wanted);
-      continue;
-    }
-    // Hungarian takes about twice as long as German: load them side by side.
-    loading.push_back(std::async(std::launch::async, [base = *base] {
-      return std::make_unique<Language>(base + ".aff", base + ".dic");
-    }));
   }
-  for (auto& language : loading) stemmer.languages_.push_back(language.get());
   if (missing.size() == 1)
     stemmer.missing_hint_ = std::string("--stem: Hunspell's ") + missing[0]->language +
                             " dictionary was not found; install the Debian package " +

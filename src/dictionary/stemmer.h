@@ -1,6 +1,8 @@
 // The dictionary forms of an inflected word (házak: ház, Häuser: Haus),
 // from Hunspell's Hungarian and German dictionaries as Debian installs them
-// (hunspell-hu, hunspell-de-de). Loaded once, both at the same time.
+// (hunspell-hu, hunspell-de-de). Loaded once, one after the other: libhunspell
+// builds a table of its own shared by every dictionary without a lock, so
+// two loads at the same time race for it.
 #pragma once
 
 #include <memory>
@@ -10,13 +12,19 @@
 
 namespace szotar {
 
+// Which of the two languages a word may be: a letter that only one of them
+// has (á é í ó ő ú ű, ä ß) decides, else both.
+enum StemLanguages : unsigned { kHungarianStems = 1, kGermanStems = 2, kBothStems = 3 };
+StemLanguages LanguagesOf(std::string_view word);
+
 class Stemmer {
  public:
   // Looks for hu_HU and de_DE (.aff and .dic) in the folders of `dicpath`
   // (colon-separated, as Hunspell's DICPATH; may be empty), then in
   // /usr/share/hunspell. Only plain files are loaded, so a FIFO in a
   // dictionary's place does not hang the program.
-  static Stemmer Load(std::string_view dicpath,
+  // Only the `languages` asked for are loaded.
+  static Stemmer Load(std::string_view dicpath, StemLanguages languages = kBothStems,
                       std::string_view system_dir = "/usr/share/hunspell");
   Stemmer(Stemmer&&) noexcept;
   Stemmer& operator=(Stemmer&&) noexcept;
@@ -28,8 +36,8 @@ class Stemmer {
   // haus). Stems with a character CWI-2 lacks are left out.
   std::vector<std::string> Stems(std::string_view word) const;
 
-  // Empty when both dictionaries were found; else one line naming the
-  // Debian package to install.
+  // Empty when the dictionaries asked for were found; else one line naming
+  // the Debian package to install.
   const std::string& missing_hint() const { return missing_hint_; }
   bool any() const;
 

@@ -8,6 +8,7 @@
 
 #include <random>
 #include <string>
+#include <vector>
 
 #include "charset/charset.h"
 #include "charset/utf8.h"
@@ -72,6 +73,42 @@ TEST(HitFormat, EveryCodeComesOutAsItsGlyphWhereverItStands) {
       ASSERT_EQ(std::string(out.view()), Reference(line, false) + "\n")
           << "code " << c << " at " << at;
     }
+  }
+}
+
+// Lines of plain ASCII and accented letters, the mix a dictionary's lines
+// are made of, whose 16-byte chunks are converted whole: a two-byte glyph
+// at every place, either side of the middle of a chunk and at its end, a
+// three-byte one among them, and the line at the very end of its buffer, so
+// that a read or a write past what is allowed shows under the sanitizers.
+TEST(HitFormat, AccentedLettersComeOutWhereverTheyStandInAChunk) {
+  const std::string letters =
+      "aZ ~\"\\"
+      "\x81\x82\x84\x93\x94\xa0\xa1\xa2\xa3\xe1\x8d\x8f\x98\xa7";
+  std::mt19937 random(7);
+  const HitFormat text(OutputFormat::kText, false);
+  const HitFormat json(OutputFormat::kJson, false);
+  const auto check = [&](const std::string& line) {
+    std::vector<char> buffer(line.begin(), line.end());
+    buffer.resize(line.size() + 16, '\x9e');  // as far as a line may be read past
+    const std::string_view view(buffer.data(), line.size());
+    ByteBuffer out;
+    text.Append(out, 0, view, {});
+    ASSERT_EQ(std::string(out.view()), Reference(line, false) + "\n") << "line " << line;
+    ByteBuffer object;
+    json.Append(object, 0, view, {});
+    ASSERT_EQ(TextMember(object.view()), Reference(line, true)) << "line " << line;
+  };
+  for (int round = 0; round < 3000; ++round) {
+    std::string line;
+    const std::size_t length = random() % 70;
+    for (std::size_t i = 0; i < length; ++i) line += letters[random() % letters.size()];
+    if (round % 4 == 0 && length != 0) line[random() % length] = '\xc4';  // a box line: three bytes
+    check(line);
+  }
+  for (std::size_t at = 0; at < 40; ++at) {
+    check(std::string(at, 'e') + "\xa0" + std::string(39 - at, 'e'));
+    check(std::string(at, '\x82') + "\x01" + std::string(39 - at, '\x94'));
   }
 }
 

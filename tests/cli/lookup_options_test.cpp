@@ -59,7 +59,12 @@ TEST(LookupOptions, RefusesBadValuesInOneLine) {
       {{"--format=xml", "--lookup", "a"}, "szotar: --format is text, tsv or json, not 'xml'"},
       {{"--lookup", "a", "--max"}, "szotar: option '--max' requires an argument"},
       {{"--lookup", "a", "-iq"}, "szotar: invalid option -- 'q'"},
-      {{"-i"}, "szotar: the look-up options go with words to look up, --lookup or --count"},
+      {{"-m5"},
+       "szotar: --max, --threads and --format go with words to look up, --lookup or --count"},
+      {{"-i", "--format=tsv"},
+       "szotar: --max, --threads and --format go with words to look up, --lookup or --count"},
+      {{"-j2"},
+       "szotar: --max, --threads and --format go with words to look up, --lookup or --count"},
   };
   for (const auto& c : cases) {
     std::string error;
@@ -70,10 +75,24 @@ TEST(LookupOptions, RefusesBadValuesInOneLine) {
   }
 }
 
+TEST(LookupOptions, TheScreensTakeTheMatchingOptions) {
+  std::string error;
+  const auto line = Parse({"-iaw", "--rank", "--stem", "--fuzzy"}, &error);
+  ASSERT_TRUE(line) << error;
+  EXPECT_EQ(line->mode, CommandLine::Mode::kInteractive);
+  EXPECT_TRUE(line->lookup.match.ignore_case && line->lookup.match.ignore_accents &&
+              line->lookup.match.whole_word);
+  EXPECT_TRUE(line->lookup.rank && line->lookup.stem && line->lookup.fuzzy);
+  const auto short_stem = Parse({"-s"}, &error);
+  ASSERT_TRUE(short_stem) << error;
+  EXPECT_TRUE(short_stem->lookup.stem);
+}
+
 TEST(LookupOptions, TheUsageNamesEveryOption) {
   const std::string usage = UsageText();
-  for (const char* option : {"--ignore-case", "--ignore-accents", "--word", "--rank", "--max",
-                             "--format", "--threads", "-i,", "-a,", "-w,", "-r,", "-m,", "-j,"})
+  for (const char* option :
+       {"--ignore-case", "--ignore-accents", "--word", "--rank", "--max", "--format", "--threads",
+        "--stem", "--fuzzy", "--no-config", "-i,", "-a,", "-w,", "-r,", "-s,", "-m,", "-j,"})
     EXPECT_NE(usage.find(option), std::string::npos) << option;
 }
 

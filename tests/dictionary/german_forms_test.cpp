@@ -45,7 +45,8 @@ TEST(GermanForms, GuessesNothingForShortWordsAndPhrases) {
 }
 
 TEST(GermanForms, JoinsTheParticleOfASeparableVerbToItsInfinitives) {
-  const auto split = SplitSeparable(Cwi("räumt auf"));
+  const std::string text = Cwi("räumt auf");
+  const auto split = SplitSeparable(text);
   ASSERT_TRUE(split);
   EXPECT_EQ(split->verb, Cwi("räumt"));
   EXPECT_EQ(split->particle, "auf");

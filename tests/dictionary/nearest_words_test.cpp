@@ -101,3 +101,27 @@ TEST(NearestWords, KeepsTheBestAmongManyCandidates) {
 
 }  // namespace
 }  // namespace szotar
+
+namespace szotar {
+namespace {
+
+TEST(NearestWords, GivesTheSameThroughDigestsAsLineByLine) {
+  const std::initializer_list<const char*> lines = {
+      "Hase (r)      nyúl",       "Hast (e)      sietség", "Haus (s)      ház",
+      "hast          ld. haben",  "Maus (e)      egér",    "Bau (r)       épület",
+      "Hausarbeit (e)  házimunka"};
+  NearestWords direct(Cwi("Hasu"));
+  OfferAll(direct, lines);
+  NearestWords digested(Cwi("Hasu"));
+  for (const char* line : lines) {
+    std::string digest;
+    if (digested.DigestLine(Cwi(line), digest)) digested.TakeDigest(digest);
+  }
+  EXPECT_EQ(digested.Best(), direct.Best());
+  std::string none;
+  EXPECT_FALSE(digested.DigestLine(Cwi("Wald (r)      erdő"), none));
+  EXPECT_TRUE(none.empty());
+}
+
+}  // namespace
+}  // namespace szotar

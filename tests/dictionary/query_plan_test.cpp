@@ -57,13 +57,17 @@ TEST(QueryPlan, SearchesStemsAsWholeWordsWithTheOlderSharpS) {
 
 TEST(QueryPlan, FollowsTheLdLinesOfTheQueryAndItsStemsOnly) {
   QueryPlan plan("ging", {}, &Installed());
-  EXPECT_EQ(plan.LdTarget("ging                ld. gehen"), "gehen");
-  EXPECT_EQ(plan.LdTarget("Ging                ld. gehen"), "gehen");
-  EXPECT_EQ(plan.LdTarget("entging             ld. entgehen"), std::nullopt);
-  EXPECT_EQ(plan.LdTarget("ging                gehen"), std::nullopt);
-  EXPECT_EQ(plan.LdTarget("ging"), std::nullopt);
-  plan.AddLdTarget("gehen");
-  plan.AddLdTarget("gehen");
+  const auto target = [&plan](std::string_view line) {
+    const auto step = plan.LdTarget(line);
+    return step ? std::optional<std::string>(step->target) : std::nullopt;
+  };
+  EXPECT_EQ(target("ging                ld. gehen"), "gehen");
+  EXPECT_EQ(target("Ging                ld. gehen"), "gehen");
+  EXPECT_EQ(target("entging             ld. entgehen"), std::nullopt);
+  EXPECT_EQ(target("ging                gehen"), std::nullopt);
+  EXPECT_EQ(target("ging"), std::nullopt);
+  plan.AddLdTarget(*plan.LdTarget("ging                ld. gehen"));
+  plan.AddLdTarget(*plan.LdTarget("ging                ld. gehen"));
   const auto patterns = Patterns(plan);
   EXPECT_EQ(patterns.back(), (Shown{"gehen", PatternKind::kHeadword, "gehen", true}));
   EXPECT_EQ(std::count_if(patterns.begin(), patterns.end(),
@@ -79,12 +83,19 @@ TEST(QueryPlan, JoinsASeparableVerbsParticleToWhatItsFiniteVerbComesFrom) {
             patterns.end());
 
   QueryPlan ld(Cwi("lädt ein"), {}, &Installed());
-  EXPECT_EQ(ld.LdTarget(Cwi("lädt               ld. laden")), "laden");
-  ld.AddLdTarget("laden");
+  const auto step = ld.LdTarget(Cwi("lädt               ld. laden"));
+  ASSERT_TRUE(step);
+  EXPECT_EQ(step->target, "laden");
+  EXPECT_TRUE(step->of_verb);
+  ld.AddLdTarget(*step);
   const auto joined = Patterns(ld);
   EXPECT_NE(std::find(joined.begin(), joined.end(),
                       Shown{"einladen", PatternKind::kHeadword, "einladen", true}),
             joined.end());
+  // laden itself is not what "lädt ein" means.
+  EXPECT_EQ(
+      std::find_if(joined.begin(), joined.end(), [](const Shown& p) { return p.text == "laden"; }),
+      joined.end());
 }
 
 TEST(QueryPlan, TellsALinesHeadword) {

@@ -48,6 +48,26 @@ TEST(Stemmer, GivesNeitherTheWordItselfNorALowerCaseTwinOfACapital) {
   EXPECT_TRUE(stemmer.Stems("").empty());
 }
 
+TEST(Stemmer, LoadsOnlyTheLanguagesAWordsLettersAllow) {
+  EXPECT_EQ(LanguagesOf(Cwi("házak")), kHungarianStems);
+  EXPECT_EQ(LanguagesOf(Cwi("kőbe")), kHungarianStems);
+  EXPECT_EQ(LanguagesOf(Cwi("Häuser")), kGermanStems);
+  EXPECT_EQ(LanguagesOf(Cwi("Fuß")), kGermanStems);
+  EXPECT_EQ(LanguagesOf(Cwi("könyveimet")), kBothStems);
+  EXPECT_EQ(LanguagesOf("ging"), kBothStems);
+
+  const Stemmer german = Stemmer::Load("", kGermanStems);
+  EXPECT_TRUE(german.missing_hint().empty());
+  EXPECT_TRUE(Has(german.Stems(Cwi("Häuser")), "Haus"));
+  EXPECT_TRUE(german.Stems(Cwi("házak")).empty());
+  // A hint names only what was asked for.
+  TempDir dir;
+  const Stemmer none = Stemmer::Load("", kGermanStems, dir.path().string());
+  EXPECT_EQ(none.missing_hint(),
+            "--stem: Hunspell's German dictionary was not found; install the Debian package "
+            "hunspell-de-de");
+}
+
 TEST(Stemmer, FindsADictionaryThroughDicpathFirst) {
   TempDir dir;
   // A German dictionary of one word with a plural -er: Kind, Kinder.
@@ -60,7 +80,8 @@ TEST(Stemmer, FindsADictionaryThroughDicpathFirst) {
   EXPECT_TRUE(Has(stemmer.Stems("Hauser"), "Haus"));
   EXPECT_TRUE(Has(stemmer.Stems(Cwi("házak")), "ház"));
 
-  const Stemmer alone = Stemmer::Load(dir.path().string(), (dir.path() / "none").string());
+  const Stemmer alone =
+      Stemmer::Load(dir.path().string(), kBothStems, (dir.path() / "none").string());
   EXPECT_TRUE(Has(alone.Stems("Hauser"), "Haus"));
   EXPECT_EQ(alone.missing_hint(),
             "--stem: Hunspell's Hungarian dictionary was not found; install the Debian "
@@ -73,7 +94,7 @@ TEST(Stemmer, NamesBothPackagesWhenNothingIsFoundAndSkipsWhatIsNoFile) {
   WriteBytes(dir.path() / "hu_HU.aff", "SET UTF-8\n");
   std::filesystem::create_directory(dir.path() / "de_DE.dic");
   WriteBytes(dir.path() / "de_DE.aff", "SET UTF-8\n");
-  const Stemmer stemmer = Stemmer::Load(dir.path().string(), dir.path().string());
+  const Stemmer stemmer = Stemmer::Load(dir.path().string(), kBothStems, dir.path().string());
   EXPECT_FALSE(stemmer.any());
   EXPECT_TRUE(stemmer.Stems(Cwi("házak")).empty());
   EXPECT_EQ(stemmer.missing_hint(),

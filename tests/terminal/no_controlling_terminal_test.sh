@@ -34,4 +34,25 @@ check_eq "main screen back" "$(pane_format '#{alternate_on}')" 0
 check_eq "cursor visible" "$(pane_format '#{cursor_flag}')" 1
 check "nothing on standard error" test ! -s "$WORK/stderr"
 
+# Only where both are the terminal: with standard output or input elsewhere
+# the screens are refused in one line, status 1, and nothing is written to
+# where the output goes.
+# WHAT|REDIRECTION
+while IFS='|' read -r what redirection; do
+  rm -f "$WORK/refused.out" "$WORK/refused.err" "$WORK/refused.status"
+  tm new-session -d -s refused -x 80 -y 25 \
+    "setsid -w $(printf '%q' "$SZOTAR") --root $(printf '%q' "$ROOT") $redirection \
+      2>'$WORK/refused.err'; echo \$? >'$WORK/refused.status'; exec sleep 600"
+  wait_until "$what: szotar to end" 5 test -s "$WORK/refused.status" || finish
+  check_eq "$what: exit status" "$(cat "$WORK/refused.status")" 1
+  check_eq "$what: the reason in one line" "$(grep -c '^szotar: no controlling terminal' \
+    "$WORK/refused.err")|$(wc -l <"$WORK/refused.err")" "1|1"
+  [ -e "$WORK/refused.out" ] && check "$what: nothing written to the file" \
+    test ! -s "$WORK/refused.out"
+  tm kill-session -t refused
+done <<CASES
+standard output to a file|>'$WORK/refused.out'
+standard input from /dev/null|</dev/null
+CASES
+
 finish

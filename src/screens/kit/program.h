@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "dictionary/learner_search.h"
 #include "files/colour_settings.h"
 
 namespace szotar {
@@ -47,6 +48,10 @@ struct Program {
   std::int64_t MatchCount = 0;
   int PageRow = 0;  // hit rows on the current page, 0-15
   std::uint16_t SavedCursorShape = kUnderlineCursor;
+  // How the searches go when the program was started with -i, -a, -w,
+  // -s, --fuzzy or -r; all off: the screens' own rule.
+  LearnerOptions Learner;
+  bool Rank = false;
 };
 
 }  // namespace szotar

@@ -13,6 +13,8 @@
 #include "dictionary/search.h"
 #include "screens/kit/file_error_report.h"
 #include "screens/kit/screen_kit.h"
+#include "screens/search/learner_results.h"
+#include "screens/search/result_list.h"
 
 namespace szotar {
 
@@ -52,6 +54,21 @@ bool IsCountOnly(const Program& program) { return program.Query == " "; }
 // The page on which the latest hit stands (1 before the first hit).
 std::int64_t PageNumber(std::int64_t matches) {
   return matches == 0 ? 1 : (matches - 1) / kPageRows + 1;
+}
+
+}  // namespace
+
+std::string_view DictionaryMark(const Program& program, int dictionary) {
+  const auto more = static_cast<std::size_t>(dictionary - 1);
+  return dictionary > 0 && more < program.MoreDictionaryMarks.size()
+             ? std::string_view(program.MoreDictionaryMarks[more])
+             : std::string_view();
+}
+
+std::vector<std::filesystem::path> SearchedFolders(const Program& program) {
+  std::vector<std::filesystem::path> folders = {program.DataDir};
+  folders.insert(folders.end(), program.MoreDictionaries.begin(), program.MoreDictionaries.end());
+  return folders;
 }
 
 void WriteCounters(Program& program) {
@@ -105,8 +122,8 @@ std::string ShownLine(std::string_view line) {
 
 // The list box grows by one row under the new hit, which is written into
 // it after its dictionary's mark, if any.
-void ListHit(Program& program, std::string_view line, std::string_view capitalised,
-             std::string_view mark = {}) {
+void ListHit(Program& program, std::string_view line, const HitLocation& hit,
+             std::string_view mark) {
   const std::string marked = mark.empty() ? std::string() : std::string(mark) + std::string(line);
   const std::string_view shown = mark.empty() ? line : std::string_view(marked);
   Console& console = program.Console;
@@ -129,7 +146,6 @@ void ListHit(Program& program, std::string_view line, std::string_view capitalis
   console.Delay(kHitDelayMs);
 
   // The highlight stays on what is shown, the mark of a cut line aside.
-  const HitLocation hit = LocateHit(line, program.Query, capitalised);
   const int column = hit.position + static_cast<int>(mark.size()) + kLineColumn - 1;
   const int last = IsCut(shown) ? kLastLineColumn - 1 : kLastLineColumn;
   if (column > last) return;
@@ -175,10 +191,6 @@ void ShowNotFound(Program& program, bool read_any_line) {
   console.WriteText("  NEM TALÁLTAM ILYEN KIFEJEZÉST ..."_cwi);
 }
 
-}  // namespace
-
-namespace {
-
 // Each line read is drawn in the text colour, so after a line that was no
 // hit that colour stands in force, for the report as for what follows.
 void FinishScan(Program& program, const ScanSummary& summary) {
@@ -187,12 +199,13 @@ void FinishScan(Program& program, const ScanSummary& summary) {
   if (summary.failure) ReportFileError(program.Console, *summary.failure);
 }
 
+namespace {
+
 // The screens' search: the query and its capitalised form, one thread,
 // one file open at a time, a piece of kScanBlockSize at a time.
 ScanSummary SearchQuery(const Program& program, bool count_only, SearchSink& sink) {
   const LineMatcher pattern(program.Query, MatchOptions{});
-  std::vector<std::filesystem::path> folders = {program.DataDir};
-  folders.insert(folders.end(), program.MoreDictionaries.begin(), program.MoreDictionaries.end());
+  const std::vector<std::filesystem::path> folders = SearchedFolders(program);
   SearchSettings settings;
   settings.count_only = count_only;
   settings.piece_size = kScanBlockSize;
@@ -230,11 +243,8 @@ class ListingSink final : public SearchSink {
   ScanControl OnHit(const SearchHit& hit, PieceResult&) override {
     ++program_.MatchCount;
     WriteCounters(program_);
-    const auto more = static_cast<std::size_t>(hit.dictionary - 1);
-    const std::string_view mark = hit.dictionary > 0 && more < program_.MoreDictionaryMarks.size()
-                                      ? std::string_view(program_.MoreDictionaryMarks[more])
-                                      : std::string_view();
-    ListHit(program_, hit.text, capitalised_, mark);
+    ListHit(program_, hit.text, LocateHit(hit.text, program_.Query, capitalised_),
+            DictionaryMark(program_, hit.dictionary));
     return program_.PageRow == kPageRows ? PageBreak(program_) : ScanControl::kContinue;
   }
   bool OnPiece(PieceResult&) override { return false; }
@@ -266,6 +276,10 @@ ScanSummary ScanForResults(Program& program, std::string_view, const HitHandler&
 
 ScreenId ResultScreen(Program& program) {
   DrawResultScreen(program);
+  if (UsesLearnerSearch(program) && !IsCountOnly(program)) {
+    ListLearnerResults(program);
+    return ScreenId::kContinue;
+  }
   const std::string capitalised = CapitaliseFirst(program.Query);
   ScanSummary summary;
   if (IsCountOnly(program)) {

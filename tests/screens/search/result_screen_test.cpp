@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "console/program_exit.h"
+#include "support/result_picture.h"
 #include "support/screen_test_support.h"
 
 namespace szotar {
@@ -13,55 +14,16 @@ namespace {
 
 using test_support::Cwi;
 using test_support::Harness;
+using test_support::Listed;
+using test_support::ListRows;
 using test_support::Picture;
 using test_support::Repeat;
+using test_support::ResultPicture;
 using test_support::SamePicture;
 using test_support::Times;
+using test_support::Under;
 
 constexpr std::int64_t kKeyAt = 100'000;
-
-// The result screen before its list, as its description draws it: the list
-// band, the query box with the centred query line, the banner, the counter
-// box. `page` 0 draws no page number.
-Picture ResultPicture(int text, int background, const std::string& query, int page, int total) {
-  Picture p(text, background);
-  p.Frame(1, 9, 79, 10, text);
-  p.Frame(1, 1, 55, 5, text).Fill(3, 6, 57, 6, "▀", text).Fill(57, 2, 57, 5, "█", text);
-  const int length = static_cast<int>(Cwi(query).size()) + 23;
-  const int x = 40 - length / 2;
-  p.Text(x, 7, text, " A keresendő szöveg : ").Text(x + 22, 7, 15, query);
-  p.Text(x, 8, text, std::string(static_cast<std::size_t>(length), '~'));
-  p.Text(5, 3, 7, " EGY KIS TÜRELMET KÉREK, KERESEM AZ ADATOKAT...");
-  p.Frame(60, 1, 78, 5, text, 3).Fill(62, 6, 80, 6, "▀", text).Fill(80, 2, 80, 5, "█", text);
-  if (page != 0) p.Text(62, 2, 7, std::to_string(page) + ". oldal");
-  p.Text(62, 4, 7, "Össz. " + std::to_string(total) + " szó");
-  return p;
-}
-
-// Listed lines on rows 10 on, in the list box that has grown under them;
-// `white` is the 1-based position of the highlighted text in each line.
-// The rows a hit takes were moved up from below: blanks on the first page,
-// erased cells (`under`) on a later one.
-struct Listed {
-  std::string line;
-  int white_position;
-  std::string white;
-};
-struct Under {
-  const char* glyph;
-  int colour;
-};
-void ListRows(Picture& p, int text, const std::vector<Listed>& rows, Under under = {" ", -1}) {
-  const int bottom = static_cast<int>(rows.size()) + 10;
-  p.Fill(1, 10, 80, bottom, under.glyph, under.colour < 0 ? text : under.colour);
-  p.Frame(1, 9, 79, bottom, text);
-  int row = 10;
-  for (const auto& listed : rows) {
-    p.Text(3, row, text, listed.line);
-    if (!listed.white.empty()) p.Text(listed.white_position + 2, row, 15, listed.white);
-    ++row;
-  }
-}
 
 // n entries that all hold "geben", numbered so their rows can be told apart.
 std::vector<std::string> GebenLines(int first, int count) {
@@ -91,10 +53,7 @@ TEST(ResultScreen, QueryFoundNowhereShowsTheNotFoundBoxWithABeep) {
     EXPECT_EQ(ResultScreen(h.program), ScreenId::kContinue);
 
     Picture expected = ResultPicture(c.text, c.background, "zebra", 1, 0);
-    expected.Frame(20, 11, 60, 15, c.text)
-        .Fill(22, 16, 62, 16, "▀", c.text)
-        .Fill(62, 12, 62, 15, "█", c.text);
-    expected.Text(22, 13, 7, "  NEM TALÁLTAM ILYEN KIFEJEZÉST ...");
+    test_support::NotFoundBox(expected, c.text);
     EXPECT_TRUE(SamePicture(h.console.grid(), expected)) << c.text << " on " << c.background;
     EXPECT_EQ(h.device.Bells(), std::vector<std::int64_t>{0});
     EXPECT_TRUE(h.device.Delays().empty());
@@ -106,8 +65,7 @@ TEST(ResultScreen, NotFoundBoxOfAnEmptyDictionaryIsLightGrey) {
   Enter(h, "geben");
   ResultScreen(h.program);
   Picture expected = ResultPicture(10, 0, "geben", 1, 0);
-  expected.Frame(20, 11, 60, 15, 7).Fill(22, 16, 62, 16, "▀", 7).Fill(62, 12, 62, 15, "█", 7);
-  expected.Text(22, 13, 7, "  NEM TALÁLTAM ILYEN KIFEJEZÉST ...");
+  test_support::NotFoundBox(expected, 7);
   EXPECT_TRUE(SamePicture(h.console.grid(), expected));
   EXPECT_EQ(h.device.Bells().size(), 1u);
 }
@@ -331,20 +289,23 @@ TEST(ResultScreen, ALineLongerThanTheRowEndsInAContinuationMark) {
   const std::string second = std::string(74, 'y') + "geben" + std::string(21, 'z');  // 100
   const std::string third = std::string(80, 'w') + "geben";                          // 85
   const std::string edge = std::string(71, 'e') + "geben" + "qq";                    // 78
-  h.dictionary.Write("g01.txt", {fits, one_more, first, second, third, edge});
+  const std::string under_mark = std::string(76, 'u') + "geben";                     // 81
+  h.dictionary.Write("g01.txt", {fits, one_more, first, second, third, edge, under_mark});
   Enter(h, "geben");
   ResultScreen(h.program);
-  Picture expected = ResultPicture(10, 0, "geben", 1, 6);
+  Picture expected = ResultPicture(10, 0, "geben", 1, 7);
   ListRows(expected, 10,
            {{fits, 73, "geben"},
             {one_more.substr(0, 76) + "»", 74, "geb"},
             {first.substr(0, 76) + "»", 1, "geben"},
             {second.substr(0, 76) + "»", 75, "ge"},
             {third.substr(0, 76) + "»", 0, ""},
-            {edge.substr(0, 76) + "»", 72, "geben"}});
+            {edge.substr(0, 76) + "»", 72, "geben"},
+            {under_mark.substr(0, 76) + "»", 0, ""}});
   EXPECT_TRUE(SamePicture(h.console.grid(), expected));
   EXPECT_EQ(ColourOf(h.console, 79, 11, 1), 10);
   EXPECT_EQ(ColourOf(h.console, 79, 13, 1), 10);
+  EXPECT_EQ(ColourOf(h.console, 79, 16, 1), 10);  // the match starts under the mark
 }
 
 TEST(ResultScreen, FifteenLongLinesStillFillOnePage) {

@@ -1,0 +1,46 @@
+// The conversion of CWI-2 text to UTF-8 for printed hits, written for
+// speed since a dense look-up prints almost every line it reads: a table
+// gives each code's bytes, and where the processor allows it a whole 16
+// bytes of plain ASCII and two-byte letters (the accented ones) are
+// converted at once, without a branch per letter.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+#include "dictionary/byte_buffer.h"
+
+namespace szotar {
+
+class Utf8Writer {
+ public:
+  // `json`: the quote and the backslash escaped with a backslash.
+  explicit Utf8Writer(bool json);
+
+  // Appends the UTF-8 form of `cwi` to `out`, then `last` unless it is 0.
+  // Reads up to 15 bytes past the text's end (a piece's line is followed by
+  // readable bytes), which never get into the output.
+  void Append(ByteBuffer& out, std::string_view cwi, char last = 0) const;
+
+  // Each code's bytes, padded to four so that one fixed-size copy writes
+  // them.
+  struct Encoded {
+    char bytes[4];
+    std::uint8_t size;
+  };
+
+  // For the codes 128-175, by code - 128: the two bytes of those written as
+  // two, a 0 first byte for the others; 16-byte aligned for vector loads.
+  struct alignas(16) Pairs {
+    std::uint8_t first[48];
+    std::uint8_t second[48];
+  };
+
+ private:
+  bool json_;
+  std::array<Encoded, 256> table_;
+  Pairs pairs_;
+};
+
+}  // namespace szotar

@@ -1,0 +1,127 @@
+#include "dictionary/learner_search.h"
+
+#include <algorithm>
+
+#include "dictionary/entry_parts.h"
+#include "dictionary/nearest_words.h"
+#include "files/text_file.h"
+
+namespace szotar {
+
+namespace {
+
+// The nearest words are searched among the words of up to this many edits.
+constexpr int kMostEdits = 2;
+
+void Rebuild(const QueryPlan& plan, std::vector<PlannedPattern>& patterns,
+             std::vector<LineMatcher>& matchers, std::vector<LineMatcher>& headwords) {
+  patterns = plan.Patterns();
+  matchers.clear();
+  headwords.clear();
+  for (const PlannedPattern& pattern : patterns) {
+    matchers.emplace_back(pattern.text, pattern.options);
+    MatchOptions same = pattern.options;
+    same.whole_word = false;
+    headwords.emplace_back(pattern.text, same);
+  }
+}
+
+}  // namespace
+
+std::vector<std::string> NearProbes(std::string_view query) {
+  std::vector<std::string> probes;
+  const std::size_t n = query.size();
+  if (n <= 2) return probes;
+  // Two edits touch at most four pieces (a swap may straddle two): of five
+  // pieces one is left whole, and pieces of three letters or more are rare
+  // enough to pass over most lines. Shorter pieces are in nearly every
+  // line: then every entry, found by the gap between its two parts, which
+  // is one pattern rather than five to merge.
+  constexpr std::size_t kPieces = 2 * kMostEdits + 1;
+  if (n >= 3 * kPieces) {
+    for (std::size_t k = 0; k < kPieces; ++k)
+      probes.emplace_back(query.substr(k * n / kPieces, (k + 1) * n / kPieces - k * n / kPieces));
+  } else {
+    probes.emplace_back("  ");
+  }
+  return probes;
+}
+
+LearnerSearch::LearnerSearch(std::string_view query, const LearnerOptions& options)
+    : query_(query), options_(options), plan_(query, options.match, options.stems) {
+  Rebuild(plan_, patterns_, matchers_, headwords_);
+}
+
+bool LearnerSearch::FollowLdLines(const RunSearch& run) {
+  if (plan_.ld_forms().empty()) return true;
+  // The ld. lines hold the form as their whole German part; a search for
+  // each form finds them among its other hits.
+  std::vector<LineMatcher> forms;
+  MatchOptions options = options_.match;
+  options.whole_word = true;
+  for (const std::string& form : plan_.ld_forms()) forms.emplace_back(form, options);
+  std::vector<QueryPlan::LdStep> steps;
+  const bool whole = run(
+      forms,
+      [&](std::string_view line, int, LineMatch) {
+        if (auto step = plan_.LdTarget(line); step) steps.push_back(std::move(*step));
+        return ScanControl::kContinue;
+      },
+      nullptr);
+  for (const QueryPlan::LdStep& step : steps) plan_.AddLdTarget(step);
+  Rebuild(plan_, patterns_, matchers_, headwords_);
+  return whole;
+}
+
+bool LearnerSearch::Keeps(int pattern, std::string_view line) const {
+  const auto index = static_cast<std::size_t>(pattern);
+  if (index >= patterns_.size() || patterns_[index].kind != PatternKind::kHeadword) return true;
+  return HeadwordIs(line, headwords_[index]);
+}
+
+std::vector<std::string> LearnerSearch::FindNearest(const RunSearch& run) const {
+  const std::vector<std::string> probes = NearProbes(query_);
+  if (probes.empty()) return {};
+  NearestWords nearest(query_, options_.match);
+  MatchOptions options = options_.match;
+  options.whole_word = false;
+  std::vector<LineMatcher> matchers;
+  for (const std::string& probe : probes) matchers.emplace_back(probe, options);
+  // The words are weighed on the search's threads; only those within two
+  // edits come back.
+  const LineDigest digest = [&nearest](std::string_view line, std::string& out) {
+    return nearest.DigestLine(line, out);
+  };
+  run(
+      matchers,
+      [&](std::string_view words, int, LineMatch) {
+        nearest.TakeDigest(words);
+        return ScanControl::kContinue;
+      },
+      &digest);
+  return nearest.Best();
+}
+
+std::vector<LineMatcher> LearnerSearch::NearestMatchers(std::span<const std::string> words) const {
+  std::vector<LineMatcher> matchers;
+  MatchOptions options = options_.match;
+  options.whole_word = true;
+  for (const std::string& word : words) matchers.emplace_back(word, options);
+  return matchers;
+}
+
+std::optional<std::size_t> LearnerSearch::NearestOf(std::string_view line,
+                                                    std::span<const std::string> words) const {
+  const NearestWords normal(query_, options_.match);
+  const EntryParts parts = SplitEntry(line.substr(0, kMaxLineLength));
+  const std::string headword = normal.Normal(Headword(parts.german));
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    const std::string word = normal.Normal(words[i]);
+    if (headword == word ||
+        AnyMeaning(parts.hungarian, [&](std::string_view m) { return normal.Normal(m) == word; }))
+      return i;
+  }
+  return std::nullopt;
+}
+
+}  // namespace szotar

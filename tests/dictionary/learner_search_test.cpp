@@ -1,0 +1,146 @@
+// The steps of a learner's search on a few lines: the ld. step, headword
+// forms kept only on their own lines, and the nearest words' lines.
+#include "dictionary/learner_search.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "dictionary/stemmer.h"
+#include "support/cwi_text.h"
+
+namespace szotar {
+namespace {
+
+using test_support::Cwi;
+using Lines = std::vector<std::string>;
+
+// A dictionary in memory, searched as the real search does: each line once,
+// named by the first pattern that matches it.
+RunSearch Over(const Lines& lines, int* searches = nullptr) {
+  return [&lines, searches](std::span<const LineMatcher> patterns, const PatternVisitor& visit,
+                            const LineDigest* digest) {
+    if (searches != nullptr) ++*searches;
+    for (const std::string& line : lines)
+      for (std::size_t p = 0; p < patterns.size(); ++p)
+        if (const auto match = patterns[p].Find(line)) {
+          std::string digested;
+          if (digest != nullptr && !(*digest)(line, digested)) break;
+          if (visit(digest != nullptr ? digested : line, static_cast<int>(p), *match) ==
+              ScanControl::kStop)
+            return false;
+          break;
+        }
+    return true;
+  };
+}
+
+// What the main search brings: each kept line with what found it.
+std::vector<std::pair<std::string, std::string>> MainSearch(const LearnerSearch& search,
+                                                            const Lines& lines) {
+  std::vector<std::pair<std::string, std::string>> found;
+  Over(lines)(
+      search.matchers(),
+      [&](std::string_view line, int pattern, LineMatch) {
+        if (search.Keeps(pattern, line))
+          found.emplace_back(line, search.patterns()[static_cast<std::size_t>(pattern)].via);
+        return ScanControl::kContinue;
+      },
+      nullptr);
+  return found;
+}
+
+const Stemmer& Installed() {
+  static const Stemmer stemmer = Stemmer::Load("");
+  return stemmer;
+}
+
+const Lines kVerbs = {
+    "entging             ld. entgehen",  "gehen               megy",
+    "gehen +zu+D         elmegy vkihez", "ging                ld. gehen",
+    "vorgehen            előre megy",    "zu Fuß gehen        gyalog megy",
+};
+
+TEST(LearnerSearch, BringsTheHeadwordThatAnLdLinePointsToOnce) {
+  LearnerSearch search("ging", LearnerOptions{{}, &Installed(), false});
+  int searches = 0;
+  EXPECT_TRUE(search.FollowLdLines(Over(kVerbs, &searches)));
+  EXPECT_EQ(searches, 1);
+  using Found = std::vector<std::pair<std::string, std::string>>;
+  EXPECT_EQ(MainSearch(search, kVerbs), (Found{
+                                            {Cwi("entging             ld. entgehen"), ""},
+                                            {"gehen               megy", "gehen"},
+                                            {"gehen +zu+D         elmegy vkihez", "gehen"},
+                                            {"ging                ld. gehen", ""},
+                                        }));
+}
+
+TEST(LearnerSearch, WithoutStemsHasNoLdStepAndOnlyTheQuery) {
+  LearnerSearch search("ging", LearnerOptions{});
+  int searches = 0;
+  EXPECT_TRUE(search.FollowLdLines(Over(kVerbs, &searches)));
+  EXPECT_EQ(searches, 0);
+  EXPECT_EQ(search.patterns().size(), 1u);
+}
+
+TEST(LearnerSearch, KeepsARuleFormOnlyWhereItIsAHeadword) {
+  const Lines lines = {Cwi("Mann (r)            férfi"), Cwi("Mann (r)            férj"),
+                       Cwi("der Mann von Welt   világfi"), Cwi("Männer (Pl.)        férfiak")};
+  LearnerSearch search(Cwi("Männer"), LearnerOptions{{}, &Installed(), false});
+  ASSERT_TRUE(search.FollowLdLines(Over(lines)));
+  const auto found = MainSearch(search, lines);
+  ASSERT_EQ(found.size(), 3u);
+  EXPECT_EQ(found[0].first, lines[0]);
+  EXPECT_EQ(found[0].second, "Mann");
+  EXPECT_EQ(found[1].first, lines[1]);
+  EXPECT_EQ(found[2].first, lines[3]);
+  EXPECT_EQ(found[2].second, "");
+}
+
+TEST(LearnerSearch, FindsTheNearestWordsAndTheirLines) {
+  const Lines lines = {Cwi("Hase (r)            nyúl"), Cwi("Hast (e)            sietség"),
+                       Cwi("Haus (s)            ház"), Cwi("Hausarbeit (e)      házimunka"),
+                       Cwi("nach Haus           haza")};
+  const LearnerSearch search("Hasu", LearnerOptions{{}, nullptr, true});
+  const std::vector<std::string> nearest = search.FindNearest(Over(lines));
+  EXPECT_EQ(nearest, (std::vector<std::string>{"Haus", "Hase", "Hast"}));
+  const auto matchers = search.NearestMatchers(nearest);
+  std::vector<std::pair<std::size_t, std::string>> listed;
+  Over(lines)(
+      matchers,
+      [&](std::string_view line, int, LineMatch) {
+        if (const auto word = search.NearestOf(line, nearest)) listed.emplace_back(*word, line);
+        return ScanControl::kContinue;
+      },
+      nullptr);
+  // "nach Haus" has Haus as a word, but neither as headword nor meaning.
+  EXPECT_EQ(listed, (std::vector<std::pair<std::size_t, std::string>>{
+                        {1, lines[0]}, {2, lines[1]}, {0, lines[2]}}));
+}
+
+TEST(LearnerSearch, ProbesLeaveOnePieceWholeAfterTwoEdits) {
+  EXPECT_TRUE(NearProbes("ab").empty());
+  EXPECT_EQ(NearProbes("Hasu"), (std::vector<std::string>{"  "}));
+  // Every typo of two swaps, or a swap and a dropped letter, anywhere:
+  // some probe of the typo is still in the word.
+  const std::string word = "Schmetterlingsblume";
+  for (std::size_t i = 0; i + 1 < word.size(); ++i)
+    for (std::size_t j = 0; j + 1 < word.size() - 1; ++j) {
+      std::string swapped = word;
+      std::swap(swapped[i], swapped[i + 1]);
+      std::string typo = swapped;
+      std::swap(typo[j], typo[j + 1]);
+      std::string dropped = swapped;
+      dropped.erase(j, 1);
+      for (const std::string& t : {typo, dropped}) {
+        const auto probes = NearProbes(t);
+        EXPECT_TRUE(std::any_of(probes.begin(), probes.end(), [&](const std::string& p) {
+          return word.find(p) != std::string::npos;
+        })) << t;
+      }
+    }
+}
+
+}  // namespace
+}  // namespace szotar
