@@ -195,9 +195,10 @@ void TerminalDevice::State::GrowIfSmall() {
     if (size.ws_col == columns && size.ws_row == rows) break;
     const std::int64_t now = NowMs();
     if (now >= deadline) break;
-    pollfd wake{terminal_signals::WakeFd(), POLLIN, 0};
-    poll(&wake, wake.fd >= 0 ? 1 : 0, static_cast<int>(std::min<std::int64_t>(20, deadline - now)));
-    // The SIGWINCH that may have woken us is seen again by the main loop.
+    // A sleep that a signal cuts short. Not on the self-pipe: once a
+    // SIGWINCH has made it readable it stays so until the main loop takes
+    // the event, and the wait would spin.
+    poll(nullptr, 0, static_cast<int>(std::min<std::int64_t>(20, deadline - now)));
   }
   ReadSize();
 }

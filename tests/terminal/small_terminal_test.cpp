@@ -6,7 +6,10 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -107,6 +110,33 @@ TEST_F(SmallTerminal, TheFarewellGivesTheSizeBack) {
   EXPECT_EQ(terminal.requests(), (std::vector<std::string>{"25;80", "24;80"}));
   EXPECT_EQ(terminal.Size(), std::make_pair(80, 24));
   EXPECT_TRUE(terminal.SettingsAsBefore());
+}
+
+// While it waits for the terminal to grow, the program sleeps between its
+// looks at the size, also once a resize it did not ask for has woken it
+// (the size is read a few times, not thousands).
+TEST_F(SmallTerminal, TheWaitForTheGrowthSleepsAfterAResize) {
+  const std::string strace = "/usr/bin/strace";
+  if (access(strace.c_str(), X_OK) != 0 ||
+      std::system((strace + " -qq -o /dev/null true >/dev/null 2>&1").c_str()) != 0)
+    GTEST_SKIP() << "strace is missing or cannot trace here";
+  const std::string trace = (dictionary_.root() / "ioctl.trace").string();
+  std::vector<std::string> argv = {strace, "-qq", "-o", trace, "-e", "trace=ioctl"};
+  for (const std::string& arg : Szotar()) argv.push_back(arg);
+  FakeTerminal::Setup setup = Terminal(80, 24, false);
+  setup.environment.push_back("ASAN_OPTIONS=detect_leaks=0");  // LeakSanitizer cannot run traced
+  FakeTerminal terminal(argv, setup);
+  ASSERT_TRUE(terminal.WaitFor("\x1b[8;25;80t"));
+  terminal.Resize(90, 24);  // not the size asked for: the wait goes on
+  ASSERT_TRUE(terminal.WaitFor("(most 90x24)."));
+  terminal.Signal(SIGTERM);
+  ASSERT_TRUE(terminal.Wait());
+  std::ifstream lines(trace);
+  int size_reads = 0;
+  for (std::string line; std::getline(lines, line);)
+    if (line.find("TIOCGWINSZ") != std::string::npos) ++size_reads;
+  EXPECT_GT(size_reads, 0) << "nothing traced";
+  EXPECT_LT(size_reads, 100);
 }
 
 // A stop gives the old size back with the terminal; going on asks again.
