@@ -260,6 +260,22 @@ TEST(DirectorySwap, RemovesOnlyTheUsersOwnLeftOversThatHoldOnlyDictionaryFiles) 
       << notes[0];
 }
 
+// --undo moves the user's entries into the earlier folder just before the
+// exchange; killed in that moment it leaves them there, and the next import,
+// which replaces the earlier folder, first gives them back.
+TEST(DirectorySwap, EntriesLeftInTheEarlierFolderByAKilledUndoGoBack) {
+  OldDictionary old;
+  EXPECT_EQ(Replace(old.dir, Contents("new ")), std::nullopt);
+  const fs::path previous = old.dir.parent_path() / "nemet.previous";
+  fs::rename(old.dir / "notes", previous / "notes");
+
+  EXPECT_EQ(RemoveStaleStaging(old.dir), std::vector<std::string>{});
+  EXPECT_EQ(Replace(old.dir, Contents("old ")), std::nullopt);
+  EXPECT_EQ(WhichSet(old.dir), "old");
+  EXPECT_EQ(WhichSet(previous), "new");
+  old.ExpectUserFilesKept();
+}
+
 TEST(DirectorySwap, LeavesAnotherUsersLeftOverAlone) {
   if (geteuid() != 0) GTEST_SKIP() << "needs root to give a folder to another user";
   const test_support::TempDir scratch;

@@ -79,6 +79,10 @@ rm "$work/sd-idx/s.idx"
 { as $big; printf '\0\0\0\0\0'; } >"$work/sd-syn/s.syn"
 { printf "StarDict's dict ifo file\nbookname="; as $big; printf '\n'; } | gzip -1 >"$work/sd-ifo/s.ifo"
 
+# szotar's own folder: a01.txt of 1 GiB without a line end (sparse).
+mkdir "$work/folder"
+truncate -s 1G "$work/folder/a01.txt"
+
 # source | the status | what the message says
 cases=(
   "$work/orth.tei.gz|1|<orth> holds a text of more than 65536 bytes"
@@ -90,6 +94,7 @@ cases=(
   "$work/sd-idx/s.ifo|1|s.idx.gz: entry 1 has a headword longer than"
   "$work/sd-syn/s.ifo|1|s.syn: entry 1 has a headword longer than"
   "$work/sd-ifo/s.ifo|1|line 2 is longer than 65536 bytes"
+  "$work/folder|1|a01.txt: line 1 is longer than 65536 bytes"
 )
 for c in "${cases[@]}"; do
   IFS='|' read -r source expected message <<<"$c"
@@ -107,6 +112,17 @@ for c in "${cases[@]}"; do
     diff -r "$work/before" "$work/root" >/dev/null || fail "$source: the dictionary changed"
   fi
 done
+
+# A colour file of 512 MiB (sparse) beside the dictionary: carried into the
+# new folder as it is, without holding it in memory.
+rm -rf "$work/root" && cp -r "$work/before" "$work/root"
+truncate -s 512M "$work/root/szotar/nemet/szin.txt"
+/usr/bin/time -f %M -o "$work/peak" "$import" -q --root "$work/root" "$work/old.txt" 2>"$work/err" ||
+  fail "the import beside a large szin.txt failed: $(head -c 300 "$work/err")"
+peak=$(tail -n 1 "$work/peak")
+[ "$peak" -le "$limit_kb" ] || fail "beside a large szin.txt: $peak KB at the peak, more than $limit_kb"
+[ "$(stat -c %s "$work/root/szotar/nemet/szin.txt")" -eq $((512 * 1024 * 1024)) ] ||
+  fail "a large szin.txt was not carried over whole"
 
 [ "$failures" -eq 0 ] || exit 1
 echo "ok"

@@ -138,6 +138,19 @@ user_files_kept "two imports"
 [ "$(which_set "$work/root")" = neu ] || fail "--undo did not put the earlier dictionary back"
 user_files_kept "--undo"
 
+# --- --undo killed as it moved the user's folder over, before the exchange:
+# the next import gives the folder back before it replaces nemet.previous --
+ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" strace -qq -f -o /dev/null \
+  -e trace=renameat2 -e inject=renameat2:delay_exit=600000 \
+  "$import" -q --root "$work/root" --undo >/dev/null 2>&1 &
+tracer=$!
+pid=$(traced_pid)
+sleep 0.3
+[ -n "$pid" ] && kill -KILL "$pid" 2>/dev/null
+wait "$tracer" 2>/dev/null
+"$import" -q --root "$work/root" "$work/alt.txt" || fail "the import after a killed --undo failed"
+user_files_kept "an import after a killed --undo"
+
 # --- what dead imports left: removed only when it is the user's own and
 # holds nothing but dictionary files -----------------------------------------
 bash -c 'exit 0' &

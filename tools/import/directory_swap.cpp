@@ -143,8 +143,9 @@ bool IsLeftOverStaging(int parent_fd, const std::string& name, std::vector<std::
 }
 
 // The user's own entries of the dictionary folder move into the new one
-// just before the exchange; an import killed in that moment leaves them in
-// its folder. They go back where nothing has taken their names.
+// just before the exchange; an import (or --undo) killed in that moment
+// leaves them in its folder. They go back where nothing has taken their
+// names.
 void MoveBackUsersEntries(int parent_fd, const std::string& name, const std::string& base) {
   const Descriptor dir(
       ::openat(parent_fd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
@@ -161,46 +162,65 @@ void MoveBackUsersEntries(int parent_fd, const std::string& name, const std::str
       ::renameat2(dir.get(), entry.c_str(), home.get(), entry.c_str(), RENAME_NOREPLACE);
 }
 
-// A file written whole and flushed: its old mode without set-id bits when
-// it replaces one (`mode` >= 0), else an ordinary file's, less the umask.
-std::optional<std::string> WriteFile(int dir_fd, const char* name, const std::string& content,
-                                     int mode, const fs::path& shown) {
-  const Descriptor file(::openat(dir_fd, name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                                 mode >= 0 ? 0600 : 0644));
-  if (file.get() < 0) return Reason(shown, errno);
-  if (mode >= 0 && ::fchmod(file.get(), static_cast<mode_t>(mode)) != 0)
-    return Reason(shown, errno);
+// A new file in `dir_fd`: its old mode without set-id bits when it
+// replaces one (`mode` >= 0), else an ordinary file's, less the umask.
+// Returns the descriptor, or -1 with errno set.
+int CreateFile(int dir_fd, const char* name, int mode) {
+  const int fd = ::openat(dir_fd, name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                          mode >= 0 ? 0600 : 0644);
+  if (fd >= 0 && mode >= 0 && ::fchmod(fd, static_cast<mode_t>(mode)) != 0) {
+    const int error = errno;
+    ::close(fd);
+    errno = error;
+    return -1;
+  }
+  return fd;
+}
+
+bool WriteAll(int fd, const char* data, std::size_t size) {
   std::size_t done = 0;
-  while (done < content.size()) {
-    const ssize_t n = ::write(file.get(), content.data() + done, content.size() - done);
+  while (done < size) {
+    const ssize_t n = ::write(fd, data + done, size - done);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return Reason(shown, errno);
+    if (n < 0) return false;
     done += static_cast<std::size_t>(n);
   }
+  return true;
+}
+
+// A file written whole and flushed, with the mode CreateFile gives.
+std::optional<std::string> WriteFile(int dir_fd, const char* name, const std::string& content,
+                                     int mode, const fs::path& shown) {
+  const Descriptor file(CreateFile(dir_fd, name, mode));
+  if (file.get() < 0) return Reason(shown, errno);
+  if (!WriteAll(file.get(), content.data(), content.size())) return Reason(shown, errno);
   if (::fsync(file.get()) != 0) return Reason(shown, errno);
   return std::nullopt;
 }
 
 // szin.txt of `from_fd` copied into `to_fd`, when it is a regular file;
-// anything else of that name is moved like the other entries.
+// anything else of that name is moved like the other entries. Copied a
+// block at a time: whatever the user's file holds, it is not held in memory.
 std::optional<std::string> CopyColourFile(int from_fd, int to_fd, const fs::path& shown) {
   const Descriptor from(::openat(from_fd, kColourFileName,
                                  O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
   struct stat info {};
   if (from.get() < 0 || ::fstat(from.get(), &info) != 0 || !S_ISREG(info.st_mode))
     return std::nullopt;
-  std::string content;
-  char buffer[4096];
+  ::unlinkat(to_fd, kColourFileName, 0);
+  const fs::path path = shown / kColourFileName;
+  const Descriptor to(CreateFile(to_fd, kColourFileName, static_cast<int>(info.st_mode & 0777)));
+  if (to.get() < 0) return Reason(path, errno);
+  char buffer[1 << 16];
   for (;;) {
     const ssize_t n = ::read(from.get(), buffer, sizeof buffer);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return Reason(shown / kColourFileName, errno);
+    if (n < 0) return Reason(path, errno);
     if (n == 0) break;
-    content.append(buffer, static_cast<std::size_t>(n));
+    if (!WriteAll(to.get(), buffer, static_cast<std::size_t>(n))) return Reason(path, errno);
   }
-  ::unlinkat(to_fd, kColourFileName, 0);
-  return WriteFile(to_fd, kColourFileName, content, static_cast<int>(info.st_mode & 0777),
-                   shown / kColourFileName);
+  if (::fsync(to.get()) != 0) return Reason(path, errno);
+  return std::nullopt;
 }
 
 bool Exchange(int parent_fd, const char* a, const char* b) {
@@ -338,6 +358,9 @@ std::vector<std::string> RemoveStaleStaging(const fs::path& target) {
   const Place place = PlaceOf(target);
   const Descriptor parent(::open(place.parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (parent.get() < 0) return notes;
+  // An --undo killed as it moved the user's entries into the earlier
+  // folder left them there; that folder is about to be replaced.
+  MoveBackUsersEntries(parent.get(), place.base + ".previous", place.base);
   const auto names = Names(parent.get());
   if (!names) return notes;
   for (const std::string& name : *names) {

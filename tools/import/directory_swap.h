@@ -45,8 +45,9 @@ std::optional<std::string> RestorePreviousDictionary(const std::filesystem::path
 
 // Removes what imports that died left beside `target`: a staging folder
 // whose process is gone, that is the user's own and holds only dictionary
-// files. Returns a line for each such folder left alone because it holds
-// something else.
+// files. The user's entries found in such a folder or in DIR.previous go
+// back into DIR first. Returns a line for each such folder left alone
+// because it holds something else.
 std::vector<std::string> RemoveStaleStaging(const std::filesystem::path& target);
 
 // From now on SIGTERM, SIGHUP and SIGINT remove the unfinished new folder

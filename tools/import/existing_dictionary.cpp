@@ -1,7 +1,6 @@
 #include "import/existing_dictionary.h"
 
-#include <fstream>
-#include <iterator>
+#include <iostream>
 #include <system_error>
 
 #include "dictionary/dictionary.h"
@@ -40,22 +39,21 @@ void ReadExistingDictionary(const std::filesystem::path& dir, EntryIntake& intak
     } catch (const SourceFailure& failure) {
       throw SourceFailure(path.string() + ": " + failure.what());
     }
-    std::ifstream file(path, std::ios::binary);
-    std::string bytes(std::istreambuf_iterator<char>(file), {});
-    if (!file && !file.eof()) throw SourceFailure(path.string() + ": cannot be read");
-    intake.BeginSource(path.string());
-    // As the scan reads: a CR ends a line and takes one LF after it along,
-    // a Ctrl-Z ends the file.
-    std::string_view text(bytes);
-    text = text.substr(0, text.find('\x1A'));
-    LineNumber number = 0;
-    while (!text.empty()) {
-      const auto end = text.find('\r');
-      TakeLine(text.substr(0, end), ++number, intake);
-      if (end == std::string_view::npos) break;
-      text.remove_prefix(end + 1);
-      if (text.starts_with('\n')) text.remove_prefix(1);
-    }
+    ReadingFile(path.string(), [&] {
+      const auto source = OpenSource(path.string(), std::cin);
+      intake.BeginSource(path.string());
+      // As the scan reads: a CR ends a line and takes one LF after it
+      // along, a Ctrl-Z ends the file. Read a line at a time, so that a
+      // file of no dictionary stops at its first overlong line.
+      LineReader lines(*source, '\r');
+      std::string_view line;
+      while (lines.Next(line)) {
+        if (lines.number() > 1 && line.starts_with('\n')) line.remove_prefix(1);
+        const auto end = line.find('\x1A');
+        TakeLine(line.substr(0, end), lines.number(), intake);
+        if (end != std::string_view::npos) break;
+      }
+    });
   }
 }
 

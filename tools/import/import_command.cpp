@@ -154,7 +154,8 @@ bool ReadSources(const Arguments& arguments, const std::filesystem::path& target
     try {
       ReadExistingDictionary(ResolvedDictionaryDirectory(target), intake);
     } catch (const SourceFailure& failure) {
-      report.Error("szotar-import", std::string("cannot read the dictionary to add to: ") +
+      const std::string where = failure.file().empty() ? "" : failure.file() + ": ";
+      report.Error("szotar-import", "cannot read the dictionary to add to: " + where +
                                         failure.what() + "; nothing written");
       return false;
     }

@@ -77,7 +77,7 @@ bool LineReader::Fill() {
 bool LineReader::Next(std::string_view& line) {
   std::size_t searched = start_;
   for (;;) {
-    const auto end = buffer_.find('\n', searched);
+    const auto end = buffer_.find(end_, searched);
     if (end != std::string::npos) {
       line = std::string_view(buffer_).substr(start_, end - start_);
       start_ = end + 1;

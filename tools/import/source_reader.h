@@ -55,8 +55,9 @@ inline constexpr std::size_t kLongestSourceLine = 1 << 16;
 
 class LineReader {
  public:
-  explicit LineReader(ByteSource& source) : source_(source) {}
-  // The next line without its line feed; false at the end. Throws
+  // Lines end at `end`: a line feed, or a CR in szotar's own files.
+  explicit LineReader(ByteSource& source, char end = '\n') : source_(source), end_(end) {}
+  // The next line without its end; false at the end. Throws
   // SourceFailure for a line longer than kLongestSourceLine.
   bool Next(std::string_view& line);
   std::uint64_t number() const { return number_; }
@@ -65,6 +66,7 @@ class LineReader {
   bool Fill();
 
   ByteSource& source_;
+  char end_;
   std::string buffer_;
   std::size_t start_ = 0;
   bool ended_ = false;
