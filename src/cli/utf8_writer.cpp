@@ -1,5 +1,7 @@
 #include "cli/utf8_writer.h"
 
+#include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstring>
 #include <string>
@@ -58,6 +60,10 @@ bool HaveSsse3() {
   static const bool have = __builtin_cpu_supports("ssse3") && __builtin_cpu_supports("popcnt");
   return have;
 }
+bool HaveAvx2() {
+  static const bool have = HaveSsse3() && __builtin_cpu_supports("avx2");
+  return have;
+}
 
 #if defined(__clang__)
 #pragma clang attribute push(__attribute__((target("ssse3,popcnt"))), apply_to = function)
@@ -66,58 +72,56 @@ bool HaveSsse3() {
 #pragma GCC target("ssse3,popcnt")
 #endif
 
+// A lookup of 48 codes: three 16-byte tables.
+struct Tables {
+  __m128i t[3];
+};
+
 // 16 codes at a time: when each is plain ASCII or one of the codes 128-175
 // written as two bytes, both bytes of every code are looked up at once and
 // the unused second bytes squeezed out; a chunk holding any other code goes
 // through the table.
-char* AppendByVector(char* at, const char* from, const char* end, const Encoded* table,
-                     const Pairs& pairs, bool json) {
-  const auto load = [](const void* p) { return _mm_loadu_si128(static_cast<const __m128i*>(p)); };
-  const __m128i zero = _mm_setzero_si128();
-  const __m128i nibble = _mm_set1_epi8(0x0F);
-  const __m128i before_blank = _mm_set1_epi8(0x1F);
-  const __m128i del = _mm_set1_epi8(0x7F);
-  const __m128i backslash = _mm_set1_epi8('\\');
-  // In the text format nothing is escaped: DEL is never plain anyway.
-  const __m128i quote_code = _mm_set1_epi8(json ? '"' : 0x7F);
-  const __m128i backslash_code = _mm_set1_epi8(json ? '\\' : 0x7F);
-  const __m128i high8 = _mm_set1_epi8(8), high9 = _mm_set1_epi8(9), high10 = _mm_set1_epi8(10);
-  const __m128i first8 = load(pairs.first), first9 = load(pairs.first + 16),
-                first10 = load(pairs.first + 32);
-  const __m128i second8 = load(pairs.second), second9 = load(pairs.second + 16),
-                second10 = load(pairs.second + 32);
-  while (from < end) {
-    const auto left = static_cast<std::size_t>(end - from);
-    const std::size_t count = left < 16 ? left : 16;
-    const unsigned in_text = (1u << count) - 1;
-    const __m128i codes = load(from);
-    const __m128i low = _mm_and_si128(codes, nibble);
-    const __m128i high = _mm_and_si128(_mm_srli_epi16(codes, 4), nibble);
-    const __m128i is8 = _mm_cmpeq_epi8(high, high8), is9 = _mm_cmpeq_epi8(high, high9),
-                  is10 = _mm_cmpeq_epi8(high, high10);
-    const auto pick = [&](__m128i t8, __m128i t9, __m128i t10) {
-      return _mm_or_si128(_mm_or_si128(_mm_and_si128(_mm_shuffle_epi8(t8, low), is8),
-                                       _mm_and_si128(_mm_shuffle_epi8(t9, low), is9)),
-                          _mm_and_si128(_mm_shuffle_epi8(t10, low), is10));
+class VectorWriter {
+ public:
+  VectorWriter(const Encoded* table, const Pairs& pairs, bool json)
+      : table_(table),
+        first_(Chained(pairs.first)),
+        second_(Chained(pairs.second)),
+        quote_code_(_mm_set1_epi8(json ? '"' : 0x7F)),
+        backslash_code_(_mm_set1_epi8(json ? '\\' : 0x7F)),
+        json_(json) {}
+
+  // The `count` (at most 16) codes at `from`; 16 may be read.
+  char* Chunk(char* at, const char* from, std::size_t count) const {
+    const __m128i codes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+    // The codes from 128 on as 0-127, the others with the high bit set,
+    // which gives a 0 from a shuffle: each of the three tables answers for
+    // its 16 codes and, XORed with those before it, for the codes after.
+    const __m128i index = _mm_xor_si128(codes, _mm_set1_epi8(static_cast<char>(0x80)));
+    const __m128i index16 = _mm_sub_epi8(index, _mm_set1_epi8(16));
+    const __m128i index32 = _mm_sub_epi8(index, _mm_set1_epi8(32));
+    const auto look_up = [&](const Tables& t) {
+      return _mm_xor_si128(
+          _mm_xor_si128(_mm_shuffle_epi8(t.t[0], index), _mm_shuffle_epi8(t.t[1], index16)),
+          _mm_shuffle_epi8(t.t[2], index32));
     };
-    const __m128i pair_first = pick(first8, first9, first10);
-    const __m128i pair_second = pick(second8, second9, second10);
+    const __m128i pair_first = look_up(first_);
     // Signed compares: the codes from 128 on are negative.
-    const __m128i upper = _mm_cmplt_epi8(codes, zero);
-    const __m128i plain =
-        _mm_andnot_si128(_mm_cmpeq_epi8(codes, del), _mm_cmpgt_epi8(codes, before_blank));
-    const __m128i paired = _mm_andnot_si128(_mm_cmpeq_epi8(pair_first, zero), upper);
-    const unsigned handled =
-        static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(plain, paired))) | ~in_text;
-    if ((handled & 0xFFFF) != 0xFFFF) {
-      at = AppendByTable(at, from, from + count, table);
-      from += count;
-      continue;
-    }
+    const __m128i upper = _mm_cmplt_epi8(codes, _mm_setzero_si128());
+    const __m128i plain = _mm_andnot_si128(_mm_cmpeq_epi8(codes, _mm_set1_epi8(0x7F)),
+                                           _mm_cmpgt_epi8(codes, _mm_set1_epi8(0x1F)));
+    const __m128i paired =
+        _mm_andnot_si128(_mm_cmpeq_epi8(pair_first, _mm_setzero_si128()),
+                         _mm_cmplt_epi8(codes, _mm_set1_epi8(static_cast<char>(kPastPairs))));
+    const unsigned in_text = (1u << count) - 1;
+    const auto handled =
+        static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(plain, _mm_and_si128(upper, paired))));
+    if ((handled & in_text) != in_text) return AppendByTable(at, from, from + count, table_);
+    const __m128i pair_second = look_up(second_);
     const __m128i escaped =
-        _mm_or_si128(_mm_cmpeq_epi8(codes, quote_code), _mm_cmpeq_epi8(codes, backslash_code));
+        _mm_or_si128(_mm_cmpeq_epi8(codes, quote_code_), _mm_cmpeq_epi8(codes, backslash_code_));
     const __m128i plain_first =
-        _mm_or_si128(_mm_and_si128(escaped, backslash), _mm_andnot_si128(escaped, codes));
+        _mm_or_si128(_mm_and_si128(escaped, _mm_set1_epi8('\\')), _mm_andnot_si128(escaped, codes));
     const __m128i first =
         _mm_or_si128(_mm_and_si128(upper, pair_first), _mm_andnot_si128(upper, plain_first));
     const __m128i second =
@@ -126,16 +130,138 @@ char* AppendByVector(char* at, const char* from, const char* end, const Encoded*
         static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(upper, escaped))) & in_text;
     const unsigned two_low = two & 0xFF, two_high = two >> 8;
     const std::size_t count_low = count < 8 ? count : 8;
-    _mm_storeu_si128(
-        reinterpret_cast<__m128i*>(at),
-        _mm_shuffle_epi8(_mm_unpacklo_epi8(first, second), load(kCompress.order[two_low])));
+    Store(at, _mm_unpacklo_epi8(first, second), two_low);
     at += count_low + static_cast<std::size_t>(__builtin_popcount(two_low));
+    Store(at, _mm_unpackhi_epi8(first, second), two_high);
+    return at + count - count_low + static_cast<std::size_t>(__builtin_popcount(two_high));
+  }
+
+  // The 8 codes' bytes interleaved (first, second ...) at `at`, the second
+  // bytes of those not in `two` squeezed out; 16 bytes written.
+  static void Store(char* at, __m128i pairs, unsigned two) {
     _mm_storeu_si128(
         reinterpret_cast<__m128i*>(at),
-        _mm_shuffle_epi8(_mm_unpackhi_epi8(first, second), load(kCompress.order[two_high])));
-    at += count - count_low + static_cast<std::size_t>(__builtin_popcount(two_high));
-    from += count;
+        _mm_shuffle_epi8(pairs,
+                         _mm_load_si128(reinterpret_cast<const __m128i*>(kCompress.order[two]))));
   }
+
+  const Tables& first() const { return first_; }
+  const Tables& second() const { return second_; }
+  bool json() const { return json_; }
+
+ private:
+  // Each table XORed with those before it.
+  static Tables Chained(const std::uint8_t* bytes) {
+    Tables t;
+    __m128i before = _mm_setzero_si128();
+    for (std::size_t i = 0; i < 3; ++i) {
+      const __m128i own = _mm_load_si128(reinterpret_cast<const __m128i*>(bytes + 16 * i));
+      t.t[i] = _mm_xor_si128(own, before);
+      before = own;
+    }
+    return t;
+  }
+  const Encoded* table_;
+  Tables first_, second_;
+  __m128i quote_code_, backslash_code_;
+  bool json_;
+};
+
+char* AppendByVector(char* at, const char* from, const char* end, const Encoded* table,
+                     const Pairs& pairs, bool json) {
+  const VectorWriter writer(table, pairs, json);
+  for (; end - from >= 16; from += 16) at = writer.Chunk(at, from, 16);
+  if (from < end) at = writer.Chunk(at, from, static_cast<std::size_t>(end - from));
+  return at;
+}
+
+#if defined(__clang__)
+#pragma clang attribute pop
+#else
+#pragma GCC pop_options
+#endif
+
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("avx2,popcnt"))), apply_to = function)
+#else
+#pragma GCC push_options
+#pragma GCC target("avx2,popcnt")
+#endif
+
+struct WideTables {
+  __m256i t[3];
+};
+
+// As AppendByVector, 32 codes at a time: half the work a code on the long
+// lines of a dictionary. A chunk with another code goes as two of 16.
+char* AppendByAvx2(char* at, const char* from, const char* end, const Encoded* table,
+                   const Pairs& pairs, bool json) {
+  const VectorWriter writer(table, pairs, json);
+  const auto wide = [](const Tables& t) {
+    WideTables w;
+    for (std::size_t i = 0; i < 3; ++i) w.t[i] = _mm256_broadcastsi128_si256(t.t[i]);
+    return w;
+  };
+  const WideTables first_table = wide(writer.first()), second_table = wide(writer.second());
+  const __m256i quote_code = _mm256_set1_epi8(json ? '"' : 0x7F);
+  const __m256i backslash_code = _mm256_set1_epi8(json ? '\\' : 0x7F);
+  // The `count` (17-32) codes at `from`; 32 may be read.
+  const auto chunk = [&](char* to, const char* codes_at, std::size_t count)
+      __attribute__((always_inline)) {
+    const std::uint32_t in_text = count == 32 ? 0xFFFFFFFFu : (1u << count) - 1;
+    const __m256i codes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(codes_at));
+    const __m256i index = _mm256_xor_si256(codes, _mm256_set1_epi8(static_cast<char>(0x80)));
+    const __m256i index16 = _mm256_sub_epi8(index, _mm256_set1_epi8(16));
+    const __m256i index32 = _mm256_sub_epi8(index, _mm256_set1_epi8(32));
+    const auto look_up = [&](const WideTables& t) {
+      return _mm256_xor_si256(_mm256_xor_si256(_mm256_shuffle_epi8(t.t[0], index),
+                                               _mm256_shuffle_epi8(t.t[1], index16)),
+                              _mm256_shuffle_epi8(t.t[2], index32));
+    };
+    const __m256i pair_first = look_up(first_table);
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i upper = _mm256_cmpgt_epi8(zero, codes);
+    const __m256i plain = _mm256_andnot_si256(_mm256_cmpeq_epi8(codes, _mm256_set1_epi8(0x7F)),
+                                              _mm256_cmpgt_epi8(codes, _mm256_set1_epi8(0x1F)));
+    const __m256i paired = _mm256_andnot_si256(
+        _mm256_cmpeq_epi8(pair_first, zero),
+        _mm256_cmpgt_epi8(_mm256_set1_epi8(static_cast<char>(kPastPairs)), codes));
+    const auto handled = static_cast<std::uint32_t>(
+        _mm256_movemask_epi8(_mm256_or_si256(plain, _mm256_and_si256(upper, paired))));
+    if ((handled & in_text) != in_text) {
+      return writer.Chunk(writer.Chunk(to, codes_at, 16), codes_at + 16, count - 16);
+    }
+    const __m256i pair_second = look_up(second_table);
+    const __m256i escaped = _mm256_or_si256(_mm256_cmpeq_epi8(codes, quote_code),
+                                            _mm256_cmpeq_epi8(codes, backslash_code));
+    const __m256i plain_first = _mm256_or_si256(_mm256_and_si256(escaped, _mm256_set1_epi8('\\')),
+                                                _mm256_andnot_si256(escaped, codes));
+    const __m256i first = _mm256_or_si256(_mm256_and_si256(upper, pair_first),
+                                          _mm256_andnot_si256(upper, plain_first));
+    const __m256i second =
+        _mm256_or_si256(_mm256_and_si256(upper, pair_second), _mm256_andnot_si256(upper, codes));
+    const std::uint32_t two =
+        static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_or_si256(upper, escaped))) & in_text;
+    // Within each 16-byte lane: the codes 0-7 and 16-23 below, 8-15 and 24-31 above.
+    const __m256i below = _mm256_unpacklo_epi8(first, second);
+    const __m256i above = _mm256_unpackhi_epi8(first, second);
+    const auto put = [&](__m128i bytes, std::size_t i) __attribute__((always_inline)) {
+      const unsigned set = (two >> (8 * i)) & 0xFF;
+      VectorWriter::Store(to, bytes, set);
+      const std::size_t codes_in_it = count > 8 * i ? std::min<std::size_t>(count - 8 * i, 8) : 0;
+      to += codes_in_it + static_cast<std::size_t>(__builtin_popcount(set));
+    };
+    put(_mm256_castsi256_si128(below), 0);
+    put(_mm256_castsi256_si128(above), 1);
+    put(_mm256_extracti128_si256(below, 1), 2);
+    put(_mm256_extracti128_si256(above, 1), 3);
+    return to;
+  };
+  for (; end - from >= 32; from += 32) at = chunk(at, from, 32);
+  // The rest: up to 15 bytes may be read past the end.
+  const auto left = static_cast<std::size_t>(end - from);
+  if (left > 16) return chunk(at, from, left);
+  if (left > 0) return writer.Chunk(at, from, left);
   return at;
 }
 
@@ -171,7 +297,9 @@ void Utf8Writer::Append(ByteBuffer& out, std::string_view cwi, char last) const 
   const char* const from = cwi.data();
   const char* const end = from + cwi.size();
 #if SZOTAR_CWI_VECTOR
-  if (HaveSsse3())
+  if (HaveAvx2())
+    at = AppendByAvx2(at, from, end, table_.data(), pairs_, json_);
+  else if (HaveSsse3())
     at = AppendByVector(at, from, end, table_.data(), pairs_, json_);
   else
     at = AppendByTable(at, from, end, table_.data());
