@@ -110,8 +110,11 @@ bool TakeOptionsFile(const std::filesystem::path& path, CommandLine& line, std::
     }
     if (!parsed->operands.empty() || line.mode != CommandLine::Mode::kInteractive ||
         !line.read_config) {
-      *error = UsageError(
-          kProgram, where + Quoted(option.args.front()) + " is not an option for the options file");
+      // The line as a whole: in "--rank Haus" the option is fine, the word is not.
+      std::string text = option.args.front();
+      for (std::size_t i = 1; i < option.args.size(); ++i) text += ' ' + option.args[i];
+      *error =
+          UsageError(kProgram, where + Quoted(text) + " is not an option for the options file");
       return false;
     }
   }

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "charset/charset.h"
+#include "charset/letters.h"
 #include "dictionary/dictionary.h"
 
 namespace szotar {
@@ -54,6 +55,14 @@ bool SameButFirstCase(std::string_view a, std::string_view b) {
   return a == b || CapitaliseFirst(a) == b || CapitaliseFirst(b) == a;
 }
 
+// Hungarian's numerals reduce a number to some of its digits (12345: 5,
+// 1956-ban: 195), which no learner means and which would bring every line
+// holding them: only a stem with a letter is a word.
+bool HasLetter(std::string_view stem) {
+  return std::any_of(stem.begin(), stem.end(),
+                     [](char c) { return kCwiLetters[static_cast<unsigned char>(c)].letter; });
+}
+
 }  // namespace
 
 Stemmer::Stemmer() = default;
@@ -99,7 +108,7 @@ std::vector<std::string> Stemmer::Stems(std::string_view word) const {
   for (const auto& language : languages_) {
     for (const std::string& found : language->hunspell.stem(utf8)) {
       auto stem = Utf8ToCwi(found);
-      if (!stem || stem->empty() || SameButFirstCase(*stem, word)) continue;
+      if (!stem || !HasLetter(*stem) || SameButFirstCase(*stem, word)) continue;
       if (std::find(stems.begin(), stems.end(), *stem) == stems.end())
         stems.push_back(std::move(*stem));
     }

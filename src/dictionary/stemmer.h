@@ -33,7 +33,8 @@ class Stemmer {
   // The stems of a CWI-2 word in both languages, in CWI-2: without the
   // word itself (nor the word with only its first letter's case changed),
   // each once, a stem written both ways kept only as a capital (Haus, not
-  // haus). Stems with a character CWI-2 lacks are left out.
+  // haus). Stems with a character CWI-2 lacks, or without a letter, are
+  // left out.
   std::vector<std::string> Stems(std::string_view word) const;
 
   // Empty when the dictionaries asked for were found; else one line naming

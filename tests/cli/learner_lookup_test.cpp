@@ -118,6 +118,22 @@ TEST(LearnerLookup, BringsTheEntriesALearnerLooksFor) {
   }
 }
 
+TEST(LearnerLookup, BringsNoLineThatOnlyContainsAStem) {
+  const struct {
+    const char* query;
+    const char* entry;  // an entry that must not come
+  } cases[] = {
+      // A stem is a whole word: ház, not háziasszony; Kind, not Kindheit.
+      {"házak", "Hausfrau (e)\tháziasszony"},
+      {"Kinder", "Kindheit (e)\tgyermekkor"},
+      // A number is no word to reduce (Hungarian's numerals give 12345: 5).
+      {"12345", "Zentner (r)\tfél mázsa (50 kg)"},
+      {"1956-ban", "Volksaufstand (r)\tnépfelkelés & forradalom (1956)"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(Lookup(c.query, Stem()).via.count(c.entry), 0u) << c.query << " brought " << c.entry;
+}
+
 TEST(LearnerLookup, FollowsOnlyTheLdLineOfTheFormItself) {
   const Result ging = Lookup("ging", Stem());
   // entging is a hit of the query; its ld. line is not followed.

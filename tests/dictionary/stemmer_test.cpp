@@ -48,6 +48,16 @@ TEST(Stemmer, GivesNeitherTheWordItselfNorALowerCaseTwinOfACapital) {
   EXPECT_TRUE(stemmer.Stems("").empty());
 }
 
+// Hungarian's numerals reduce a number to its last digits (12345: 5), which
+// would bring every line holding that digit: a stem must have a letter.
+TEST(Stemmer, GivesNoStemWithoutALetter) {
+  const Stemmer stemmer = Stemmer::Load("");
+  for (const char* word : {"12345", "2027", "1956", "15.", "1956-ban", "3-at"})
+    for (const std::string& stem : stemmer.Stems(Cwi(word)))
+      EXPECT_NE(stem.find_first_not_of("0123456789.,-"), std::string::npos)
+          << word << " -> " << stem;
+}
+
 TEST(Stemmer, LoadsOnlyTheLanguagesAWordsLettersAllow) {
   EXPECT_EQ(LanguagesOf(Cwi("házak")), kHungarianStems);
   EXPECT_EQ(LanguagesOf(Cwi("kőbe")), kHungarianStems);

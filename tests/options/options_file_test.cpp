@@ -114,6 +114,12 @@ TEST(OptionsFile, NamesTheFileAndLineOfAWrongOption) {
        "szotar: " + file + ":1: '--lookup=Haus' is not an option for the options file"},
       {"--no-config\n",
        "szotar: " + file + ":1: '--no-config' is not an option for the options file"},
+      // An option right, a word after it wrong: the message names the line,
+      // not the option that was fine.
+      {"--rank Haus\n",
+       "szotar: " + file + ":1: '--rank Haus' is not an option for the options file"},
+      {"-i # any case\n",
+       "szotar: " + file + ":1: '-i # any case' is not an option for the options file"},
   };
   for (const auto& c : cases) {
     dir.Write("options", c.text);
