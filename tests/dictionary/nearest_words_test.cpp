@@ -60,6 +60,19 @@ TEST(NearestWords, PutsTheSlipFirstThenTheFirstLetterThenMoreLinesThenTheAlphabe
   EXPECT_EQ(nearest.Best(), (Words{"Haus", "Hast", "Hase"}));
 }
 
+TEST(NearestWords, BreaksEachTieByTheNextRuleOnly) {
+  // All one edit from Hasu, met in an order that none of the rules gives:
+  // each pair below differs in one rule, the others pointing the other way.
+  NearestWords nearest("Hasu", MatchOptions{}, 10);
+  OfferAll(nearest, {"Basu          b", "Hasb          b", "Hasx          x", "Hasx (r)      y",
+                     "Hasa          a", "Hassu         s", "Hasx (e)      z", "Abasu         w"});
+  // Hassu: a doubled letter, before the words of more lines. Hasx: three
+  // lines, before Hasa although later in the alphabet. Hasa before Hasb by
+  // the alphabet. Basu: its first letter differs, so after every H word
+  // although before them in the alphabet. Abasu is two edits away.
+  EXPECT_EQ(nearest.Best(), (Words{"Hassu", "Hasx", "Hasa", "Hasb", "Basu"}));
+}
+
 TEST(NearestWords, WeighsHungarianMeaningsAndFoldsAsTheOptionsSay) {
   NearestWords plain(Cwi("szep"));
   OfferAll(plain, {"schön         szép & csinos", "Sepp          Józsi"});
