@@ -89,6 +89,34 @@ TEST(NearestWords, IgnoresTheFirstLettersCaseAndTheQueryItself) {
   EXPECT_EQ(nearest.Best(), (Words{"Haus"}));
 }
 
+TEST(NearestWords, FindsALongWordWhoseBytesDifferOnlyByFoldingOrItsFirstLetter) {
+  // Two letters the query lacks, and the rest only equal once folded or
+  // raised: a line passed over on its bytes would lose these.
+  const MatchOptions any_case{true, false, false};
+  const MatchOptions accents{false, true, false};
+  const struct {
+    const char* query;
+    MatchOptions options;
+    const char* line;
+    const char* word;
+  } cases[] = {
+      {"Sternwarte", {}, "Stxrnwyrte   csillag", "Stxrnwyrte"},
+      {"sternwarte", {}, "Sternwyrtx (e)   csillag", "Sternwyrtx"},
+      {"sternwarte", any_case, "STERNWARTX   csillag", "STERNWARTX"},
+      {"oroklodes", accents, "Erbschaft (e)   öröklődésx", "öröklődésx"},
+      {"Sternwarte", accents, "Stérnwärtex   csillag", "Stérnwärtex"},
+      {"csilagvizsgalo", accents, "Sternwarte (e)   csillagvizsgáló", "csillagvizsgáló"},
+  };
+  for (const auto& c : cases) {
+    NearestWords nearest(Cwi(c.query), c.options);
+    OfferAll(nearest, {c.line, "Wald (r)      erdő & rengeteg"});
+    EXPECT_EQ(nearest.Best(), (Words{Cwi(c.word)})) << c.query;
+    NearestWords digested(Cwi(c.query), c.options);
+    std::string digest;
+    EXPECT_TRUE(digested.DigestLine(Cwi(c.line), digest)) << c.query;
+  }
+}
+
 TEST(NearestWords, GivesNothingBeyondTwoEdits) {
   NearestWords nearest(Cwi("Schmetterling"));
   OfferAll(nearest, {"Schmetter     semmi", "Hund (r)      kutya"});
