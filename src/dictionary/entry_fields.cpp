@@ -63,11 +63,16 @@ void AppendEntryFields(ByteBuffer& out, std::string_view line, AppendJsonText ap
   AppendList(out, "gender", genders, [&](char gender) { out.Append(Article(gender)); });
   AppendBool(out, "plural_only", german.plural_only);
   AppendBool(out, "reflexive", german.reflexive);
+  // Alternatives ("+A/+D") and valencies side by side ("+D +A", two
+  // objects) are items of their own.
   std::vector<std::string_view> valencies;
   for (std::string_view rest = german.valency; !rest.empty();) {
-    const std::size_t slash = rest.find("/+");
-    valencies.push_back(rest.substr(0, slash));
-    rest = slash == std::string_view::npos ? std::string_view() : rest.substr(slash + 1);
+    std::size_t next = rest.find('+', 1);
+    while (next != std::string_view::npos && rest[next - 1] != '/' && rest[next - 1] != ' ')
+      next = rest.find('+', next + 1);
+    valencies.push_back(
+        TrimBlanks(rest.substr(0, next == std::string_view::npos ? next : next - 1)));
+    rest = next == std::string_view::npos ? std::string_view() : rest.substr(next);
   }
   AppendList(out, "valency", valencies, [&](std::string_view v) { append_text(out, v); });
   AppendBool(out, "expression", german.expression);

@@ -48,6 +48,19 @@ void AppendWord(std::string& to, std::string_view word) {
 
 }  // namespace
 
+std::size_t entry_detail::MeaningEnd(std::string_view text) {
+  int depth = 0;
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    if (text[at] == '(')
+      ++depth;
+    else if (text[at] == ')' && depth > 0)
+      --depth;
+    else if (text[at] == '&' && depth == 0)
+      return at;
+  }
+  return std::string_view::npos;
+}
+
 std::string_view TrimBlanks(std::string_view text) {
   const std::size_t first = text.find_first_not_of(' ');
   if (first == std::string_view::npos) return {};
@@ -135,29 +148,40 @@ HungarianParts ParseHungarian(std::string_view hungarian) {
 }
 
 HungarianHeadword ReverseHeadword(std::string_view meaning) {
-  HungarianHeadword result;
+  std::vector<std::string_view> headword, explanation;
+  std::size_t postposition = std::string_view::npos;  // its place in `explanation`
   meaning = TrimBlanks(meaning);
   while (!meaning.empty()) {
     if (meaning.front() == '(') {
       const std::size_t close = meaning.find(')');
       const std::size_t end = close == std::string_view::npos ? meaning.size() : close + 1;
-      AppendWord(result.explanation, meaning.substr(0, end));
+      explanation.push_back(meaning.substr(0, end));
       meaning = TrimBlanks(meaning.substr(end));
       continue;
     }
     const std::size_t end = std::min(meaning.find(' '), meaning.size());
     const std::string_view word = meaning.substr(0, end);
     const bool valency = IsValencyWord(word);
-    AppendWord(valency ? result.explanation : result.headword, word);
+    (valency ? explanation : headword).push_back(word);
     meaning = TrimBlanks(meaning.substr(end));
     if (!valency) continue;
     const std::size_t next_end = std::min(meaning.find(' '), meaning.size());
     if (IsPostposition(meaning.substr(0, next_end))) {
-      AppendWord(result.explanation, meaning.substr(0, next_end));
+      if (postposition == std::string_view::npos) postposition = explanation.size();
+      explanation.push_back(meaning.substr(0, next_end));
       meaning = TrimBlanks(meaning.substr(next_end));
     }
   }
-  // A meaning that is all valency ("vmi") stands as it is.
+  // A meaning that is a valency and its postposition ("vki/vmi helyett") is
+  // looked up under the postposition, a word of its own; one that is all
+  // valency ("vmi") stands as it is.
+  if (headword.empty() && postposition != std::string_view::npos) {
+    headword.push_back(explanation[postposition]);
+    explanation.erase(explanation.begin() + static_cast<std::ptrdiff_t>(postposition));
+  }
+  HungarianHeadword result;
+  for (const std::string_view word : headword) AppendWord(result.headword, word);
+  for (const std::string_view word : explanation) AppendWord(result.explanation, word);
   if (result.headword.empty()) std::swap(result.headword, result.explanation);
   return result;
 }

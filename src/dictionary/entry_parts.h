@@ -73,19 +73,26 @@ HungarianHeadword ReverseHeadword(std::string_view meaning);
 
 namespace entry_detail {
 // The labels at the front of `text` passed over; each one handed to `label`.
+// A label is one word between slashes, shortened ("/biz./") or not
+// ("/durva/"), with a blank or the end after it.
 template <class Label>
 std::string_view SkipLabels(std::string_view text, Label&& label) {
   while (true) {
     text = TrimBlanks(text);
     if (text.size() < 3 || text[0] != '/') return text;
-    const std::size_t close = text.find("./", 1);
-    if (close == std::string_view::npos ||
-        text.substr(1, close).find_first_of(" /&") != std::string_view::npos)
+    const std::size_t close = text.find('/', 1);
+    if (close == std::string_view::npos || close == 1 ||
+        text.substr(1, close - 1).find_first_of(" &") != std::string_view::npos ||
+        (close + 1 < text.size() && text[close + 1] != ' '))
       return text;
-    label(text.substr(1, close));
-    text.remove_prefix(close + 2);
+    label(text.substr(1, close - 1));
+    text.remove_prefix(close + 1);
   }
 }
+
+// Where the meaning at the front of `text` ends: at its first "&" outside
+// brackets ("az (aki & amely)" is one meaning); npos at the end.
+std::size_t MeaningEnd(std::string_view text);
 }  // namespace entry_detail
 
 template <class Each>
@@ -94,7 +101,7 @@ bool AnyMeaning(std::string_view hungarian, Each&& each) {
   if (hungarian.starts_with("ld. ")) return false;  // a verb form has no meaning of its own
   if (hungarian.ends_with("//")) hungarian.remove_suffix(2);
   while (true) {
-    const std::size_t amp = hungarian.find('&');
+    const std::size_t amp = entry_detail::MeaningEnd(hungarian);
     const std::string_view meaning =
         TrimBlanks(entry_detail::SkipLabels(hungarian.substr(0, amp), [](std::string_view) {}));
     if (!meaning.empty() && each(meaning)) return true;

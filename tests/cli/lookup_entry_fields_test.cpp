@@ -34,6 +34,20 @@ const FieldsCase kCases[] = {
      R"("headword":"Anstoß nehmen","gender":[],"plural_only":false,"reflexive":false,)"
      R"("valency":["+an+D"],"expression":true,"abbreviation":null,"see":null,)"
      R"("senses":["megütközik vmin","megbotránkozik vmin"],"labels":[])"},
+    // Two valencies side by side, a label that is not shortened, an "&" in
+    // brackets.
+    {"abknöpfen +D +A   /biz./ kicsal vkitől vmit (pénzt)",
+     R"("headword":"abknöpfen","gender":[],"plural_only":false,"reflexive":false,)"
+     R"("valency":["+D","+A"],"expression":false,"abbreviation":null,"see":null,)"
+     R"x("senses":["kicsal vkitől vmit (pénzt)"],"labels":["biz."])x"},
+    {"Arsch (r)         /durva/ segg",
+     R"("headword":"Arsch","gender":["der"],"plural_only":false,"reflexive":false,)"
+     R"("valency":[],"expression":false,"abbreviation":null,"see":null,)"
+     R"("senses":["segg"],"labels":["durva"])"},
+    {"derjenige         az (aki & amely)",
+     R"("headword":"derjenige","gender":[],"plural_only":false,"reflexive":false,)"
+     R"("valency":[],"expression":false,"abbreviation":null,"see":null,)"
+     R"x("senses":["az (aki & amely)"],"labels":[])x"},
     {"z.B. (zum Beispiel)  /röv./ például & pl.",
      R"("headword":"z.B.","gender":[],"plural_only":false,"reflexive":false,)"
      R"("valency":[],"expression":false,"abbreviation":"zum Beispiel","see":null,)"

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <functional>
 #include <new>
 #include <set>
 
@@ -284,6 +285,55 @@ TEST(DirectorySwap, LeavesAnotherUsersLeftOverAlone) {
   ASSERT_EQ(chown(theirs.c_str(), 65534, 65534), 0);
   EXPECT_EQ(RemoveStaleStaging(scratch.path() / "nemet"), std::vector<std::string>{});
   EXPECT_EQ(ReadBytes(theirs / "a01.txt"), "theirs");
+}
+
+// A szin.txt that is no regular file (a link to the user's own colour file,
+// a folder) cannot be copied: it is moved into the new folder as it is, by
+// an import and by --undo, and a killed import gives it back.
+TEST(DirectorySwap, AColourFileThatIsNoRegularFileMovesAlong) {
+  const struct {
+    const char* kind;
+    std::function<void(const fs::path& szin, const fs::path& scratch)> make;
+    std::function<bool(const fs::path& szin)> is_it;
+  } cases[] = {
+      {"a link",
+       [](const fs::path& szin, const fs::path& scratch) {
+         WriteBytes(scratch / "mine" / "colours", "14\r1");
+         fs::remove(szin);
+         fs::create_symlink(scratch / "mine" / "colours", szin);
+       },
+       [](const fs::path& szin) { return fs::is_symlink(szin) && ReadBytes(szin) == "14\r1"; }},
+      {"a folder",
+       [](const fs::path& szin, const fs::path&) {
+         fs::remove(szin);
+         WriteBytes(szin / "inside", "kept");
+       },
+       [](const fs::path& szin) { return ReadBytes(szin / "inside") == "kept"; }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.kind);
+    OldDictionary old;
+    const fs::path szin = old.dir / "szin.txt";
+    c.make(szin, old.scratch.path());
+    ASSERT_EQ(Replace(old.dir, Contents("new ")), std::nullopt);
+    EXPECT_TRUE(c.is_it(szin));
+    // A copy of earlier colours there gives way to the colours of the moment.
+    WriteBytes(old.dir.parent_path() / "nemet.previous" / "szin.txt", "7\r0");
+    auto lock = DictionaryLock::Open(old.dir, true);
+    ASSERT_TRUE(lock);
+    ASSERT_EQ(RestorePreviousDictionary(old.dir, *lock), std::nullopt);
+    EXPECT_EQ(WhichSet(old.dir), "old");
+    EXPECT_TRUE(c.is_it(szin));
+
+    // An import killed as it moved the entries over left it in its folder.
+    const fs::path staging =
+        old.dir.parent_path() / ("nemet.new-" + std::to_string(DeadProcess()) + "-0");
+    WriteBytes(staging / "a01.txt", "new 0\r\n");
+    fs::rename(szin, staging / "szin.txt");
+    EXPECT_EQ(RemoveStaleStaging(old.dir), std::vector<std::string>{});
+    EXPECT_TRUE(c.is_it(szin));
+    EXPECT_FALSE(fs::exists(staging));
+  }
 }
 
 TEST(DirectorySwap, AFolderThatIsALinkStaysOneAndTheExchangeHappensWhereItPoints) {

@@ -28,6 +28,9 @@ const std::vector<ExportEntry> kEntries = {
     {"Kartoffel (e)", "burgonya & krumpli"},
     {"Kartoffel (e)", "burgonya (növény)"},
     {"Dotter (r)(s)", "tojássárgája"},
+    {"Arsch (r)", "/durva/ segg"},
+    {"derjenige", "az (aki & amely)"},
+    {"statt +G", "vki/vmi helyett"},
 };
 
 const ExportArticle* Find(const std::vector<ExportArticle>& articles, const std::string& word) {
@@ -62,7 +65,7 @@ TEST(ExportArticles, AGermanArticleHoldsTheEntriesOfItsHeadword) {
     EXPECT_EQ(article->lines, c.lines);
   }
   // One article a headword, in the order of the first entries.
-  EXPECT_EQ(articles.size(), 10u);
+  EXPECT_EQ(articles.size(), 13u);
   EXPECT_EQ(articles.front().headword, "abgeben");
   EXPECT_EQ(Find(articles, "Bank")->Text(), "Bank (e)\tpad\nBank (e)\tbank & pénzintézet\n");
 }
@@ -87,6 +90,9 @@ TEST(ExportArticles, TheReverseHeadwordsComeFromTheMeanings) {
       // The abbreviation's mark is not a meaning.
       {"például", {}, {{"z.B. (zum Beispiel)", ""}}},
       {"pénzintézet", {}, {{"Bank (e)", ""}}},
+      {"segg", {}, {{"Arsch (r)", "/durva/"}}},
+      {"az", {"az (aki & amely)"}, {{"derjenige", "az (aki & amely)"}}},
+      {"helyett", {"vki/vmi helyett"}, {{"statt +G", "vki/vmi helyett"}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.headword);
@@ -99,6 +105,12 @@ TEST(ExportArticles, TheReverseHeadwordsComeFromTheMeanings) {
   EXPECT_EQ(Find(articles, "ld. brechen"), nullptr);
   EXPECT_EQ(Find(articles, "brechen"), nullptr);
   EXPECT_EQ(Find(articles, "/röv./ például"), nullptr);
+  // No headword is left with a mark, a bracket or a valency word.
+  for (const ExportArticle& article : articles) {
+    SCOPED_TRACE(article.headword);
+    EXPECT_EQ(article.headword.find_first_of("/()&"), std::string::npos);
+    EXPECT_FALSE(article.headword.starts_with("vk") || article.headword.starts_with("vm"));
+  }
 }
 
 TEST(ExportOrder, StarDictComparesAsciiLettersWithoutCaseThenBytes) {

@@ -142,6 +142,18 @@ bool IsLeftOverStaging(int parent_fd, const std::string& name, std::vector<std::
   return true;
 }
 
+// Whether `name` of the folder `dir_fd` moves from one folder to the other
+// by rename: anything but the dictionary's files, the colour temporaries
+// and a szin.txt that is a regular file, which is copied.
+bool IsMovedEntry(int dir_fd, const std::string& name) {
+  if (name == kColourFileName) {
+    struct stat info {};
+    return ::fstatat(dir_fd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+           !S_ISREG(info.st_mode);
+  }
+  return !IsFolderName(name) && !IsColourTemporaryName(name);
+}
+
 // The user's own entries of the dictionary folder move into the new one
 // just before the exchange; an import (or --undo) killed in that moment
 // leaves them in its folder. They go back where nothing has taken their
@@ -158,7 +170,7 @@ void MoveBackUsersEntries(int parent_fd, const std::string& name, const std::str
   const auto names = Names(dir.get());
   if (!names) return;
   for (const std::string& entry : *names)
-    if (!IsFolderName(entry) && !IsColourTemporaryName(entry))
+    if (IsMovedEntry(dir.get(), entry))
       ::renameat2(dir.get(), entry.c_str(), home.get(), entry.c_str(), RENAME_NOREPLACE);
 }
 
@@ -202,12 +214,15 @@ std::optional<std::string> WriteFile(int dir_fd, const char* name, const std::st
 // anything else of that name is moved like the other entries. Copied a
 // block at a time: whatever the user's file holds, it is not held in memory.
 std::optional<std::string> CopyColourFile(int from_fd, int to_fd, const fs::path& shown) {
+  struct stat info {};
+  if (::fstatat(from_fd, kColourFileName, &info, AT_SYMLINK_NOFOLLOW) != 0) return std::nullopt;
+  // Whatever replaces it, an earlier copy there gives way.
+  ::unlinkat(to_fd, kColourFileName, 0);
+  if (!S_ISREG(info.st_mode)) return std::nullopt;
   const Descriptor from(::openat(from_fd, kColourFileName,
                                  O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-  struct stat info {};
   if (from.get() < 0 || ::fstat(from.get(), &info) != 0 || !S_ISREG(info.st_mode))
     return std::nullopt;
-  ::unlinkat(to_fd, kColourFileName, 0);
   const fs::path path = shown / kColourFileName;
   const Descriptor to(CreateFile(to_fd, kColourFileName, static_cast<int>(info.st_mode & 0777)));
   if (to.get() < 0) return Reason(path, errno);
@@ -260,7 +275,7 @@ std::optional<std::string> CarryAndExchange(const Sides& sides, int current_fd, 
   const auto names = Names(current_fd);
   if (!names) return Reason(sides.parent / sides.current, errno);
   for (const std::string& name : *names) {
-    if (IsFolderName(name) || IsColourTemporaryName(name)) continue;
+    if (!IsMovedEntry(current_fd, name)) continue;
     if (::renameat2(current_fd, name.c_str(), incoming_fd, name.c_str(), RENAME_NOREPLACE) != 0) {
       const int error = errno;
       move_back();

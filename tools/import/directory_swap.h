@@ -6,7 +6,8 @@
 //
 // The rest of DIR comes along: szin.txt is copied while the folder lock is
 // held, which a colour save also takes, so a save is never lost; any other
-// entry is moved over just before the exchange. A DIR that is a symbolic
+// entry (szin.txt too when it is a link or no file) is moved over just
+// before the exchange. A DIR that is a symbolic
 // link stays one: the exchange happens beside the folder it points to.
 //
 // Where a file system cannot exchange two names, the old folder is renamed
