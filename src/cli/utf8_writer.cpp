@@ -12,6 +12,19 @@
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #define SZOTAR_CWI_VECTOR 1
 #include <immintrin.h>
+
+// The functions between compiled for a processor extension; they are called
+// only where the processor has it.
+#define SZOTAR_PRAGMA(...) _Pragma(#__VA_ARGS__)
+#if defined(__clang__)
+#define SZOTAR_TARGET_BEGIN(extensions) \
+  SZOTAR_PRAGMA(clang attribute push(__attribute__((target(extensions))), apply_to = function))
+#define SZOTAR_TARGET_END SZOTAR_PRAGMA(clang attribute pop)
+#else
+#define SZOTAR_TARGET_BEGIN(extensions) \
+  SZOTAR_PRAGMA(GCC push_options) SZOTAR_PRAGMA(GCC target(extensions))
+#define SZOTAR_TARGET_END SZOTAR_PRAGMA(GCC pop_options)
+#endif
 #endif
 
 namespace szotar {
@@ -65,12 +78,7 @@ bool HaveAvx2() {
   return have;
 }
 
-#if defined(__clang__)
-#pragma clang attribute push(__attribute__((target("ssse3,popcnt"))), apply_to = function)
-#else
-#pragma GCC push_options
-#pragma GCC target("ssse3,popcnt")
-#endif
+SZOTAR_TARGET_BEGIN("ssse3,popcnt")
 
 // A lookup of 48 codes: three 16-byte tables.
 struct Tables {
@@ -175,18 +183,9 @@ char* AppendByVector(char* at, const char* from, const char* end, const Encoded*
   return at;
 }
 
-#if defined(__clang__)
-#pragma clang attribute pop
-#else
-#pragma GCC pop_options
-#endif
+SZOTAR_TARGET_END
 
-#if defined(__clang__)
-#pragma clang attribute push(__attribute__((target("avx2,popcnt"))), apply_to = function)
-#else
-#pragma GCC push_options
-#pragma GCC target("avx2,popcnt")
-#endif
+SZOTAR_TARGET_BEGIN("avx2,popcnt")
 
 struct WideTables {
   __m256i t[3];
@@ -265,11 +264,7 @@ char* AppendByAvx2(char* at, const char* from, const char* end, const Encoded* t
   return at;
 }
 
-#if defined(__clang__)
-#pragma clang attribute pop
-#else
-#pragma GCC pop_options
-#endif
+SZOTAR_TARGET_END
 
 #endif
 

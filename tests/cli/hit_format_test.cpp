@@ -35,6 +35,23 @@ std::string TextMember(std::string_view object) {
   return std::string(object.substr(start, end - start));
 }
 
+// The line converted in the text format and in JSON, at the very end of its
+// buffer: followed by the 16 bytes (`after`) that may be read past a line,
+// so that a read or a write beyond them shows under the sanitizers.
+void ExpectGlyphs(const std::string& line, char after) {
+  static const HitFormat text(OutputFormat::kText, false);
+  static const HitFormat json(OutputFormat::kJson, false);
+  std::vector<char> buffer(line.begin(), line.end());
+  buffer.resize(line.size() + 16, after);
+  const std::string_view view(buffer.data(), line.size());
+  ByteBuffer out;
+  text.Append(out, 0, view, {});
+  ASSERT_EQ(std::string(out.view()), Reference(line, false) + "\n");
+  ByteBuffer object;
+  json.Append(object, 0, view, {});
+  ASSERT_EQ(TextMember(object.view()), Reference(line, true));
+}
+
 TEST(HitFormat, EveryCodeComesOutAsItsGlyphWhereverItStands) {
   std::mt19937 random(5);
   // Mostly plain bytes, so that runs of every length fall between the
@@ -46,32 +63,21 @@ TEST(HitFormat, EveryCodeComesOutAsItsGlyphWhereverItStands) {
       if (c != '\r' && c != 0x1a) return static_cast<char>(c);
     }
   };
-  const HitFormat text(OutputFormat::kText, false);
-  const HitFormat json(OutputFormat::kJson, false);
   for (int round = 0; round < 2000; ++round) {
     std::string line;
     const std::size_t length = random() % 70;
     for (std::size_t i = 0; i < length; ++i) line += code();
-    // The bytes after the line are readable, and all of them codes to convert.
-    std::string padded = line + std::string(16, '\xa0');
-    const std::string_view view(padded.data(), line.size());
-    ByteBuffer out;
-    text.Append(out, 0, view, {});
-    ASSERT_EQ(std::string(out.view()), Reference(line, false) + "\n") << "round " << round;
-    ByteBuffer object;
-    json.Append(object, 0, view, {});
-    ASSERT_EQ(TextMember(object.view()), Reference(line, true)) << "round " << round;
+    // The bytes after the line are codes to convert too.
+    SCOPED_TRACE("round " + std::to_string(round));
+    ASSERT_NO_FATAL_FAILURE(ExpectGlyphs(line, '\xa0'));
   }
   // Each code on its own, at each of the 16 places.
   for (int c = 1; c < 256; ++c) {
     if (c == '\r' || c == 0x1a) continue;
     for (std::size_t at = 0; at < 16; ++at) {
-      std::string line = std::string(at, 'x') + static_cast<char>(c) + std::string(20 - at, 'y');
-      std::string padded = line + std::string(16, '\x01');
-      ByteBuffer out;
-      text.Append(out, 0, std::string_view(padded.data(), line.size()), {});
-      ASSERT_EQ(std::string(out.view()), Reference(line, false) + "\n")
-          << "code " << c << " at " << at;
+      SCOPED_TRACE("code " + std::to_string(c) + " at " + std::to_string(at));
+      ASSERT_NO_FATAL_FAILURE(ExpectGlyphs(
+          std::string(at, 'x') + static_cast<char>(c) + std::string(20 - at, 'y'), '\x01'));
     }
   }
 }
@@ -79,36 +85,26 @@ TEST(HitFormat, EveryCodeComesOutAsItsGlyphWhereverItStands) {
 // Lines of plain ASCII and accented letters, the mix a dictionary's lines
 // are made of, whose 16-byte chunks are converted whole: a two-byte glyph
 // at every place, either side of the middle of a chunk and at its end, a
-// three-byte one among them, and the line at the very end of its buffer, so
-// that a read or a write past what is allowed shows under the sanitizers.
+// three-byte one among them.
 TEST(HitFormat, AccentedLettersComeOutWhereverTheyStandInAChunk) {
   const std::string letters =
       "aZ ~\"\\"
       "\x81\x82\x84\x93\x94\xa0\xa1\xa2\xa3\xe1\x8d\x8f\x98\xa7";
   std::mt19937 random(7);
-  const HitFormat text(OutputFormat::kText, false);
-  const HitFormat json(OutputFormat::kJson, false);
-  const auto check = [&](const std::string& line) {
-    std::vector<char> buffer(line.begin(), line.end());
-    buffer.resize(line.size() + 16, '\x9e');  // as far as a line may be read past
-    const std::string_view view(buffer.data(), line.size());
-    ByteBuffer out;
-    text.Append(out, 0, view, {});
-    ASSERT_EQ(std::string(out.view()), Reference(line, false) + "\n") << "line " << line;
-    ByteBuffer object;
-    json.Append(object, 0, view, {});
-    ASSERT_EQ(TextMember(object.view()), Reference(line, true)) << "line " << line;
+  const auto check = [](const std::string& line) {
+    SCOPED_TRACE("line " + line);
+    ASSERT_NO_FATAL_FAILURE(ExpectGlyphs(line, '\x9e'));  // as far as a line may be read past
   };
   for (int round = 0; round < 3000; ++round) {
     std::string line;
     const std::size_t length = random() % 70;
     for (std::size_t i = 0; i < length; ++i) line += letters[random() % letters.size()];
     if (round % 4 == 0 && length != 0) line[random() % length] = '\xc4';  // a box line: three bytes
-    check(line);
+    ASSERT_NO_FATAL_FAILURE(check(line));
   }
   for (std::size_t at = 0; at < 40; ++at) {
-    check(std::string(at, 'e') + "\xa0" + std::string(39 - at, 'e'));
-    check(std::string(at, '\x82') + "\x01" + std::string(39 - at, '\x94'));
+    ASSERT_NO_FATAL_FAILURE(check(std::string(at, 'e') + "\xa0" + std::string(39 - at, 'e')));
+    ASSERT_NO_FATAL_FAILURE(check(std::string(at, '\x82') + "\x01" + std::string(39 - at, '\x94')));
   }
 }
 
