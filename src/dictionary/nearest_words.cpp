@@ -81,6 +81,32 @@ NearestWords::NearestWords(std::string_view query, const MatchOptions& options, 
     }
     if (counts_[slot] < 255) ++counts_[slot];
   }
+  std::array<bool, 256> in_query{};
+  for (const char c : query_) in_query[static_cast<unsigned char>(c)] = true;
+  for (unsigned b = 0; b < 256; ++b) {
+    const unsigned char c =
+        folds_ ? fold_(static_cast<unsigned char>(b)) : static_cast<unsigned char>(b);
+    known_[b] = in_query[c] || in_query[kCwiLetters[c].first_capital];
+  }
+}
+
+bool NearestWords::MayHoldNearWord(std::string_view line) const {
+  // Every word weighed is a stretch of the line's first bytes (its
+  // headword, its meanings), and its first n - 2 bytes, like every word
+  // within two edits of a query of n, hold at most two bytes the query
+  // lacks, however they are folded.
+  line = line.substr(0, kMaxLineLength);
+  const std::size_t n = query_.size();
+  if (n <= 4) return true;  // a stretch of two bytes or fewer always passes
+  const std::size_t width = n - 2;
+  if (line.size() < width) return false;
+  int foreign = 0;
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    foreign += known_[static_cast<unsigned char>(line[i])] ? 0 : 1;
+    if (i >= width) foreign -= known_[static_cast<unsigned char>(line[i - width])] ? 0 : 1;
+    if (i + 1 >= width && foreign <= 2) return true;
+  }
+  return false;
 }
 
 std::string NearestWords::Normal(std::string_view word) const {
@@ -100,6 +126,7 @@ void NearestWords::EachWord(std::string_view line, Each&& each) const {
 }
 
 void NearestWords::OfferLine(std::string_view line) {
+  if (!MayHoldNearWord(line)) return;
   EachWord(line, [this](std::string_view word) { Offer(word); });
 }
 
@@ -138,6 +165,7 @@ void NearestWords::Offer(std::string_view word) {
 }
 
 bool NearestWords::DigestLine(std::string_view line, std::string& digest) const {
+  if (!MayHoldNearWord(line)) return false;
   const std::size_t before = digest.size();
   std::string normal;
   int distance = 0;

@@ -66,6 +66,11 @@ class NearestWords {
   void Take(std::string_view word, const std::string& normal, int distance);
   template <class Each>
   void EachWord(std::string_view line, Each&& each) const;
+  // Whether the line may hold a word within two edits: some stretch of it as
+  // long as the shortest such word with at most two bytes the query lacks.
+  // Most lines fail this for a query of several letters, before they are
+  // split into their words.
+  bool MayHoldNearWord(std::string_view line) const;
 
   ByteFold fold_;
   bool folds_;
@@ -78,6 +83,9 @@ class NearestWords {
   std::array<std::uint8_t, 256> slot_{};
   std::array<std::uint8_t, 33> counts_{};
   bool quick_test_ = true;  // off for a query of more than 32 letters
+  // A byte of a line that may stand for one of the query's letters, in the
+  // middle of a word or, raised, at its start.
+  std::array<bool, 256> known_{};
 };
 
 }  // namespace szotar

@@ -60,6 +60,19 @@ TEST(NearestWords, PutsTheSlipFirstThenTheFirstLetterThenMoreLinesThenTheAlphabe
   EXPECT_EQ(nearest.Best(), (Words{"Haus", "Hast", "Hase"}));
 }
 
+TEST(NearestWords, BreaksEachTieByTheNextRuleOnly) {
+  // All one edit from Hasu, met in an order that none of the rules gives:
+  // each pair below differs in one rule, the others pointing the other way.
+  NearestWords nearest("Hasu", MatchOptions{}, 10);
+  OfferAll(nearest, {"Basu          b", "Hasb          b", "Hasx          x", "Hasx (r)      y",
+                     "Hasa          a", "Hassu         s", "Hasx (e)      z", "Abasu         w"});
+  // Hassu: a doubled letter, before the words of more lines. Hasx: three
+  // lines, before Hasa although later in the alphabet. Hasa before Hasb by
+  // the alphabet. Basu: its first letter differs, so after every H word
+  // although before them in the alphabet. Abasu is two edits away.
+  EXPECT_EQ(nearest.Best(), (Words{"Hassu", "Hasx", "Hasa", "Hasb", "Basu"}));
+}
+
 TEST(NearestWords, WeighsHungarianMeaningsAndFoldsAsTheOptionsSay) {
   NearestWords plain(Cwi("szep"));
   OfferAll(plain, {"schön         szép & csinos", "Sepp          Józsi"});
@@ -74,6 +87,34 @@ TEST(NearestWords, IgnoresTheFirstLettersCaseAndTheQueryItself) {
   NearestWords nearest(Cwi("hasu"));
   OfferAll(nearest, {"Haus (s)      ház", "hasu          nincs"});
   EXPECT_EQ(nearest.Best(), (Words{"Haus"}));
+}
+
+TEST(NearestWords, FindsALongWordWhoseBytesDifferOnlyByFoldingOrItsFirstLetter) {
+  // Two letters the query lacks, and the rest only equal once folded or
+  // raised: a line passed over on its bytes would lose these.
+  const MatchOptions any_case{true, false, false};
+  const MatchOptions accents{false, true, false};
+  const struct {
+    const char* query;
+    MatchOptions options;
+    const char* line;
+    const char* word;
+  } cases[] = {
+      {"Sternwarte", {}, "Stxrnwyrte   csillag", "Stxrnwyrte"},
+      {"sternwarte", {}, "Sternwyrtx (e)   csillag", "Sternwyrtx"},
+      {"sternwarte", any_case, "STERNWARTX   csillag", "STERNWARTX"},
+      {"oroklodes", accents, "Erbschaft (e)   öröklődésx", "öröklődésx"},
+      {"Sternwarte", accents, "Stérnwärtex   csillag", "Stérnwärtex"},
+      {"csilagvizsgalo", accents, "Sternwarte (e)   csillagvizsgáló", "csillagvizsgáló"},
+  };
+  for (const auto& c : cases) {
+    NearestWords nearest(Cwi(c.query), c.options);
+    OfferAll(nearest, {c.line, "Wald (r)      erdő & rengeteg"});
+    EXPECT_EQ(nearest.Best(), (Words{Cwi(c.word)})) << c.query;
+    NearestWords digested(Cwi(c.query), c.options);
+    std::string digest;
+    EXPECT_TRUE(digested.DigestLine(Cwi(c.line), digest)) << c.query;
+  }
 }
 
 TEST(NearestWords, GivesNothingBeyondTwoEdits) {
