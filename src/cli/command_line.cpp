@@ -206,7 +206,7 @@ std::string UsageText() {
          "                    only on a terminal, without NO_COLOR, TERM not dumb),\n"
          "                    always or never; a bare --color is auto\n"
          "  --root=DIR        the dictionary is DIR/szotar/nemet/ with its szin.txt\n"
-         "                    (also $SZOTAR_ROOT), searched alone\n"
+         "                    (also $SZOTAR_ROOT), with only --dictionary's beside it\n"
          "  --dictionary=DIR  search DIR/szotar/nemet/ (or DIR) too, after the others;\n"
          "                    its hits are marked with DIR (may be given again)\n"
          "  --no-animation    the screens without their pauses: the title at once,\n"
