@@ -52,12 +52,7 @@ std::vector<OptionEntry> Options(CommandLine& line) {
          return std::nullopt;
        },
        true},
-      {"root", 0, Value::kRequired,
-       [&line](const char* dir) -> Taken {
-         if (*dir == '\0') return std::string("the folder given to --root is empty");
-         line.root = dir;
-         return std::nullopt;
-       }},
+      RootOption(line.root),
       {"dictionary", 0, Value::kRequired,
        [&line](const char* dir) -> Taken {
          if (*dir == '\0') return std::string("the folder given to --dictionary is empty");

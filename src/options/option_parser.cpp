@@ -70,6 +70,33 @@ std::string Refusal(int result, int refused_code, std::string_view argument,
 
 std::string Quoted(std::string_view argument) { return "'" + Printable(argument) + "'"; }
 
+OptionEntry HelpOption(bool& help) {
+  return {"help", 'h', OptionEntry::Value::kNone,
+          [&help](const char*) -> std::optional<std::string> {
+            help = true;
+            return std::nullopt;
+          },
+          true};
+}
+
+OptionEntry VersionOption(bool& version) {
+  return {"version", 'V', OptionEntry::Value::kNone,
+          [&version](const char*) -> std::optional<std::string> {
+            version = true;
+            return std::nullopt;
+          },
+          true};
+}
+
+OptionEntry RootOption(std::optional<std::filesystem::path>& root) {
+  return {"root", 0, OptionEntry::Value::kRequired,
+          [&root](const char* dir) -> std::optional<std::string> {
+            if (*dir == '\0') return std::string("the folder given to --root is empty");
+            root = dir;
+            return std::nullopt;
+          }};
+}
+
 std::string UsageError(std::string_view program, std::string_view message) {
   std::string text(program);
   text += ": ";

@@ -4,6 +4,7 @@
 // gives one line naming it and "Try 'PROGRAM --help'.".
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <span>
@@ -46,5 +47,12 @@ std::string UsageError(std::string_view program, std::string_view message);
 // The quoted form of a piece of the command line in a message: 'TEXT',
 // with control characters and bytes that are not UTF-8 escaped.
 std::string Quoted(std::string_view argument);
+
+// The options every program shares: --help (-h) and --version (-V) set their
+// flag and end the command line; --root DIR names the folder the dictionary
+// lives under, never empty. The entries keep references to the targets.
+OptionEntry HelpOption(bool& help);
+OptionEntry VersionOption(bool& version);
+OptionEntry RootOption(std::optional<std::filesystem::path>& root);
 
 }  // namespace szotar

@@ -54,24 +54,9 @@ std::optional<Arguments> ParseArguments(const std::vector<std::string>& args, st
     };
   };
   const OptionEntry options[] = {
-      {"help", 'h', Value::kNone,
-       [&](const char*) -> Taken {
-         parsed.help = true;
-         return std::nullopt;
-       },
-       true},
-      {"version", 'V', Value::kNone,
-       [&](const char*) -> Taken {
-         parsed.version = true;
-         return std::nullopt;
-       },
-       true},
-      {"root", 0, Value::kRequired,
-       [&](const char* dir) -> Taken {
-         if (*dir == '\0') return std::string("the folder given to --root is empty");
-         parsed.root = dir;
-         return std::nullopt;
-       }},
+      HelpOption(parsed.help),
+      VersionOption(parsed.version),
+      RootOption(parsed.root),
       {"format", 0, Value::kRequired, import_option("--format")},
       {"transliterate", 0, Value::kNone, import_option("--transliterate")},
       {"skip-bad", 0, Value::kNone, import_option("--skip-bad")},
