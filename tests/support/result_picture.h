@@ -60,4 +60,11 @@ inline void NotFoundBox(Picture& p, int frame) {
   p.Text(22, 13, 7, "  NEM TALÁLTAM ILYEN KIFEJEZÉST ...");
 }
 
+// The first page of a query found nowhere, with the not-found box over it.
+inline Picture NotFoundPicture(int text, int background, const std::string& query, int frame) {
+  Picture p = ResultPicture(text, background, query, 1, 0);
+  NotFoundBox(p, frame);
+  return p;
+}
+
 }  // namespace szotar::test_support

@@ -69,6 +69,12 @@ struct Harness {
     console.ClearScreen();
   }
 
+  // A query typed on the search screen, as the result screen finds it.
+  void EnterQuery(std::string_view utf8) {
+    program.Query = Cwi(utf8);
+    ClearInUserColours();
+  }
+
   // Runs screen after screen from `first` until the end or until the
   // script has no key for a wait; returns the screens entered.
   std::vector<ScreenId> RunFrom(ScreenId first, int limit = 40) {

@@ -18,7 +18,6 @@
 namespace szotar {
 namespace {
 
-using test_support::Cwi;
 using test_support::Harness;
 using test_support::Listed;
 using test_support::ListRows;
@@ -31,17 +30,12 @@ const Stemmer& Installed() {
   return stemmer;
 }
 
-void Enter(Harness& h, std::string_view query) {
-  h.program.Query = Cwi(query);
-  h.ClearInUserColours();
-}
-
 TEST(LearnerResults, IgnoringCaseListsAsUsualWithTheMatchedTextWhite) {
   Harness h({14, 1});
   h.dictionary.Write("h01.txt", {"HAUS              ház (felirat)", "Haus (s)          ház",
                                  "Rathaus (s)       városháza"});
   h.program.Learner.match.ignore_case = true;
-  Enter(h, "haus");
+  h.EnterQuery("haus");
   EXPECT_EQ(ResultScreen(h.program), ScreenId::kContinue);
   Picture expected = ResultPicture(14, 1, "haus", 1, 3);
   ListRows(expected, 14,
@@ -60,7 +54,7 @@ TEST(LearnerResults, RanksTheQuerysOwnHitsBeforeItsStems) {
                                  "Häuserblock (r)   háztömb", "nach Hause         haza"});
   h.program.Learner.stems = &Installed();
   h.program.Rank = true;
-  Enter(h, "Häuser");
+  h.EnterQuery("Häuser");
   ResultScreen(h.program);
   // Häuserblock holds the query; Haus is its stem (a whole word, so not
   // Hausarbeit), as a headword first.
@@ -75,7 +69,7 @@ TEST(LearnerResults, BringsTheLinesOfTheFormAnLdLinePointsTo) {
   h.dictionary.Write("e01.txt", {"entging           ld. entgehen"});
   h.dictionary.Write("g01.txt", {"gehen             megy", "ging              ld. gehen"});
   h.program.Learner.stems = &Installed();
-  Enter(h, "ging");
+  h.EnterQuery("ging");
   ResultScreen(h.program);
   Picture expected = ResultPicture(10, 0, "ging", 1, 3);
   ListRows(expected, 10,
@@ -90,7 +84,7 @@ TEST(LearnerResults, ListsTheNearestWordsUnderANoteTheQuestionLeaves) {
   h.dictionary.Write("h01.txt", {"Hase (r)          nyúl", "Haus (s)          ház",
                                  "Hausarbeit (e)    házimunka"});
   h.program.Learner.fuzzy = true;
-  Enter(h, "Hasu");
+  h.EnterQuery("Hasu");
   EXPECT_EQ(ResultScreen(h.program), ScreenId::kContinue);
   Picture expected = ResultPicture(10, 1, "Hasu", 1, 2);
   expected.Text(5, 4, 7, " A LEGKÖZELEBBI SZAVAK BEJEGYZÉSEI ...");
@@ -113,10 +107,9 @@ TEST(LearnerResults, WithNothingNearShowsTheNotFoundBox) {
   Harness h;
   h.dictionary.Write("h01.txt", {"Haus (s)          ház"});
   h.program.Learner.fuzzy = true;
-  Enter(h, "Zebra");
+  h.EnterQuery("Zebra");
   ResultScreen(h.program);
-  Picture expected = ResultPicture(10, 0, "Zebra", 1, 0);
-  test_support::NotFoundBox(expected, 10);
+  const Picture expected = test_support::NotFoundPicture(10, 0, "Zebra", 10);
   EXPECT_TRUE(SamePicture(h.console.grid(), expected));
   EXPECT_EQ(h.device.Bells().size(), 1u);
 }
@@ -128,7 +121,7 @@ TEST(LearnerResults, AFullPageBreaksAsUsual) {
   h.dictionary.Write("g01.txt", lines);
   h.program.Learner.match.ignore_case = true;
   h.device.Type(100'000, "\x1b");
-  Enter(h, "geben");
+  h.EnterQuery("geben");
   ResultScreen(h.program);
   Picture expected = ResultPicture(10, 0, "geben", 1, 15);
   std::vector<Listed> rows;

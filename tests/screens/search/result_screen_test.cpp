@@ -38,22 +38,16 @@ std::vector<Listed> GebenRows(int first, int count) {
   return rows;
 }
 
-void Enter(Harness& h, std::string_view query) {
-  h.program.Query = Cwi(query);
-  h.ClearInUserColours();
-}
-
 TEST(ResultScreen, QueryFoundNowhereShowsTheNotFoundBoxWithABeep) {
   const struct { int text, background; } cases[] = {{10, 0}, {14, 1}};
   for (const auto& c : cases) {
     Harness h({static_cast<std::uint16_t>(c.text), static_cast<std::uint16_t>(c.background)});
     h.dictionary.Write("a01.txt", {"abweichen            eltér & különbözik"});
     h.dictionary.Write("k02.txt", {"Kosten (Pl.)         költség"});
-    Enter(h, "zebra");
+    h.EnterQuery("zebra");
     EXPECT_EQ(ResultScreen(h.program), ScreenId::kContinue);
 
-    Picture expected = ResultPicture(c.text, c.background, "zebra", 1, 0);
-    test_support::NotFoundBox(expected, c.text);
+    const Picture expected = test_support::NotFoundPicture(c.text, c.background, "zebra", c.text);
     EXPECT_TRUE(SamePicture(h.console.grid(), expected)) << c.text << " on " << c.background;
     EXPECT_EQ(h.device.Bells(), std::vector<std::int64_t>{0});
     EXPECT_TRUE(h.device.Delays().empty());
@@ -62,10 +56,9 @@ TEST(ResultScreen, QueryFoundNowhereShowsTheNotFoundBoxWithABeep) {
 
 TEST(ResultScreen, NotFoundBoxOfAnEmptyDictionaryIsLightGrey) {
   Harness h;
-  Enter(h, "geben");
+  h.EnterQuery("geben");
   ResultScreen(h.program);
-  Picture expected = ResultPicture(10, 0, "geben", 1, 0);
-  test_support::NotFoundBox(expected, 7);
+  const Picture expected = test_support::NotFoundPicture(10, 0, "geben", 7);
   EXPECT_TRUE(SamePicture(h.console.grid(), expected));
   EXPECT_EQ(h.device.Bells().size(), 1u);
 }
@@ -78,7 +71,7 @@ TEST(ResultScreen, QueryLineIsCentredWithTildesUnderIt) {
   } cases[] = {{"geben", 26, 28}, {std::string(30, 'x'), 14, 53}, {"s.", 28, 25}};
   for (const auto& c : cases) {
     Harness h;
-    Enter(h, c.query);
+    h.EnterQuery(c.query);
     ResultScreen(h.program);
     const std::string blanks_before(static_cast<std::size_t>(c.column - 1), ' ');
     const std::string line = " A keresendő szöveg : " + c.query;
@@ -99,7 +92,7 @@ TEST(ResultScreen, EachHitIsListedWaitsFiftyMsAndThenTurnsItsMatchWhite) {
   Harness h({14, 1});
   h.dictionary.Write("a01.txt", {"nehmen     vesz", "abgeben s.   átad", "sehen      lát"});
   h.dictionary.Write("g01.txt", {"geben      ad & megad"});
-  Enter(h, "geben");
+  h.EnterQuery("geben");
   EXPECT_EQ(ResultScreen(h.program), ScreenId::kContinue);
 
   EXPECT_EQ(h.device.Delays(), Times({{2, 50}}));
@@ -132,7 +125,7 @@ TEST(ResultScreen, HighlightsTheFirstOccurrenceOfTheTypedFormBeforeTheCapitalise
   for (const auto& c : cases) {
     Harness h;
     h.dictionary.Write("n01.txt", {c.line});
-    Enter(h, c.query);
+    h.EnterQuery(c.query);
     ResultScreen(h.program);
     Picture expected = ResultPicture(10, 0, c.query, 1, 1);
     ListRows(expected, 10, {{c.line, c.position, c.white}});
@@ -165,7 +158,7 @@ class FullPage : public ::testing::Test {
 TEST_F(FullPage, FifteenHitsWaitForAKeyAndThenClearTheList) {
   h.dictionary.Write("a01.txt", GebenLines(1, 10));
   h.dictionary.Write("z02.txt", GebenLines(11, 5));
-  Enter(h, "geben");
+  h.EnterQuery("geben");
   h.device.Type(kKeyAt, "x");
   EXPECT_EQ(ResultScreen(h.program), ScreenId::kContinue);
 
@@ -178,7 +171,7 @@ TEST_F(FullPage, FifteenHitsWaitForAKeyAndThenClearTheList) {
 
 TEST_F(FullPage, SixteenthHitShowsPageTwoWhenItIsDrawn) {
   h.dictionary.Write("a01.txt", GebenLines(1, 16));
-  Enter(h, "geben");
+  h.EnterQuery("geben");
   h.device.Type(kKeyAt, " ");
   ResultScreen(h.program);
 
@@ -209,7 +202,7 @@ TEST_F(FullPage, EscapeEndsTheSearchAndAnyOtherKeyGoesOn) {
     run.dictionary.Write("a01.txt", GebenLines(1, 20));
     // A missing last file stops the program once the scan gets there.
     if (c.ends) run.dictionary.Remove("z02.txt");
-    Enter(run, "geben");
+    run.EnterQuery("geben");
     if (c.extended)
       run.device.Press(kKeyAt, c.code);
     else
@@ -232,7 +225,7 @@ TEST(ResultScreen, OneBlankOnlyCountsWithoutRowsPagesOrPauses) {
   for (int i = 0; i < 40; ++i) entries.push_back("szo" + std::to_string(i) + "  x");
   h.dictionary.Write("a01.txt", entries);
   h.dictionary.Write("q02.txt", {"Quelle (e)     forrás", "nix"});  // "nix" has no blank
-  Enter(h, " ");
+  h.EnterQuery(" ");
   // No key in the script: a wait for one would end the test.
   EXPECT_EQ(ResultScreen(h.program), ScreenId::kContinue);
   EXPECT_TRUE(SamePicture(h.console.grid(), ResultPicture(10, 0, " ", 0, 41)));
@@ -254,7 +247,7 @@ TEST(ResultScreen, ACountBrokenOffShowsItsTotalAndTheReport) {
     Harness h;
     h.dictionary.WriteRaw("a01.txt", c.a01);
     h.dictionary.Remove("b02.txt");
-    Enter(h, " ");
+    h.EnterQuery(" ");
     EXPECT_THROW(ResultScreen(h.program), ProgramExit);
     EXPECT_EQ(TextAt(h.console, 62, 4, 11), "Össz. 2 szó") << c.a01;
     EXPECT_EQ(TextAt(h.console, 73, 4, 8), "Runtime ") << c.a01;
@@ -268,7 +261,7 @@ TEST(ResultScreen, TwoBlanksListEveryEntryPageByPage) {
   for (int i = 1; i <= 17; ++i) entries.push_back("Wort" + std::to_string(i) + "   szó");
   h.dictionary.Write("w01.txt", entries);
   h.dictionary.Write("w02.txt", {"ohne zwei"});
-  Enter(h, "  ");
+  h.EnterQuery("  ");
   h.device.Type(kKeyAt, "x");
   ResultScreen(h.program);
   EXPECT_EQ(h.program.MatchCount, 17);
@@ -291,7 +284,7 @@ TEST(ResultScreen, ALineLongerThanTheRowEndsInAContinuationMark) {
   const std::string edge = std::string(71, 'e') + "geben" + "qq";                    // 78
   const std::string under_mark = std::string(76, 'u') + "geben";                     // 81
   h.dictionary.Write("g01.txt", {fits, one_more, first, second, third, edge, under_mark});
-  Enter(h, "geben");
+  h.EnterQuery("geben");
   ResultScreen(h.program);
   Picture expected = ResultPicture(10, 0, "geben", 1, 7);
   ListRows(expected, 10,
@@ -311,7 +304,7 @@ TEST(ResultScreen, ALineLongerThanTheRowEndsInAContinuationMark) {
 TEST(ResultScreen, FifteenLongLinesStillFillOnePage) {
   Harness h;
   h.dictionary.Write("g01.txt", std::vector<std::string>(15, "geben " + std::string(200, 'v')));
-  Enter(h, "geben");
+  h.EnterQuery("geben");
   h.device.TypeCode(kKeyAt, 27);
   ResultScreen(h.program);
   Picture expected = ResultPicture(10, 0, "geben", 1, 15);
@@ -326,7 +319,7 @@ TEST(ResultScreen, ALineFeedInsideALineStaysOnTheHitsRow) {
   Harness h;
   // Lines ended by a line feed alone are one line of the file.
   h.dictionary.WriteRaw("a01.txt", "geben eins\ngeben zwei\n\r\nsehen\r\n");
-  Enter(h, "geben");
+  h.EnterQuery("geben");
   ResultScreen(h.program);
   Picture expected = ResultPicture(10, 0, "geben", 1, 1);
   ListRows(expected, 10, {{"geben eins geben zwei ", 1, "geben"}});
@@ -337,7 +330,7 @@ TEST(ResultScreen, AMissingFileStopsTheProgramWithTheHitsBeforeItOnScreen) {
   Harness h;
   h.dictionary.Write("a01.txt", {"geben      ad"});
   h.dictionary.Remove("m02.txt");
-  Enter(h, "geben");
+  h.EnterQuery("geben");
   try {
     ResultScreen(h.program);
     FAIL() << "the scan went past the missing file";
@@ -357,7 +350,7 @@ TEST(ResultScreen, SeveralDictionariesAreListedOneAfterTheOther) {
   h.dictionary.Write("g01.txt", {"geben      ad & megad"});
   installed.Write("a01.txt", {"abgeben s.   átad", "sehen      lát"});
   h.program.MoreDictionaries = {installed.dir()};
-  Enter(h, "geben");
+  h.EnterQuery("geben");
   EXPECT_EQ(ResultScreen(h.program), ScreenId::kContinue);
   Picture expected = ResultPicture(14, 1, "geben", 1, 2);
   ListRows(expected, 14,
@@ -367,7 +360,7 @@ TEST(ResultScreen, SeveralDictionariesAreListedOneAfterTheOther) {
   Harness count;
   count.dictionary.Write("a01.txt", {"eins  egy", "zwei  kettő"});
   count.program.MoreDictionaries = {installed.dir()};
-  Enter(count, " ");
+  count.EnterQuery(" ");
   EXPECT_EQ(ResultScreen(count.program), ScreenId::kContinue);
   EXPECT_TRUE(SamePicture(count.console.grid(), ResultPicture(10, 0, " ", 0, 4)));
 
@@ -376,7 +369,7 @@ TEST(ResultScreen, SeveralDictionariesAreListedOneAfterTheOther) {
   test_support::DictionaryDir missing_file;
   missing_file.Remove("a02.txt");
   broken.program.MoreDictionaries = {missing_file.dir()};
-  Enter(broken, "geben");
+  broken.EnterQuery("geben");
   try {
     ResultScreen(broken.program);
     FAIL() << "the scan went past the missing file";
@@ -398,7 +391,7 @@ TEST(ResultScreen, AMarkedDictionarysHitsStandAfterTheirMark) {
   extra.Write("h01.txt", {"Haus (s)   house", "Hausboot (s)" + gap + "houseboat"});
   h.program.MoreDictionaries = {installed.dir(), extra.dir()};
   h.program.MoreDictionaryMarks = {"", "deu-eng: "};
-  Enter(h, "Haus");
+  h.EnterQuery("Haus");
   EXPECT_EQ(ResultScreen(h.program), ScreenId::kContinue);
   Picture expected = ResultPicture(14, 1, "Haus", 1, 4);
   ListRows(expected, 14,
