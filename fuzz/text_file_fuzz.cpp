@@ -16,10 +16,10 @@
 
 #include "files/text_file.h"
 #include "fuzz_support.h"
+#include "support/line_pieces.h"
 
 namespace {
 
-using szotar::kMaxLineLength;
 using szotar::TextFile;
 
 std::vector<std::string> LinesByByte(const std::filesystem::path& path, std::size_t block) {
@@ -43,24 +43,13 @@ std::vector<std::string> LinesByPiece(const std::filesystem::path& path, std::si
       szotar::LineRanges::kAlignment, szotar::LineRanges::BufferSize(piece) / 64 * 64 + 64));
   const std::size_t room = szotar::LineRanges::BufferSize(piece);
   std::vector<std::string> lines;
-  for (std::int64_t begin = 0; begin < size; begin += static_cast<std::int64_t>(piece)) {
-    bool ends_file = false;
-    int error = 0;
-    const std::string_view run =
-        ranges.ReadLines(begin, std::min(size, begin + static_cast<std::int64_t>(piece)), buffer,
-                         &ends_file, &error);
-    if (error != 0) std::abort();
-    if (!run.empty() && (run.data() < buffer || run.data() + run.size() > buffer + room))
-      std::abort();
-    for (std::size_t pos = 0; pos < run.size();) {
-      std::size_t cr = run.find('\r', pos);
-      if (cr == std::string_view::npos) cr = run.size();
-      lines.emplace_back(run.substr(pos, std::min(cr - pos, kMaxLineLength)));
-      pos = cr + 1;
-      if (pos < run.size() && run[pos] == '\n') ++pos;
-    }
-    if (ends_file) break;
-  }
+  szotar::test_support::ForEachRun(
+      ranges, size, piece, buffer, [&](std::string_view run, int error) {
+        if (error != 0) std::abort();
+        if (!run.empty() && (run.data() < buffer || run.data() + run.size() > buffer + room))
+          std::abort();
+        szotar::test_support::AppendLines(run, lines);
+      });
   std::free(buffer);
   ::close(fd);
   return lines;

@@ -25,6 +25,7 @@
 #include "support/cwi_text.h"
 #include "support/descriptors.h"
 #include "support/dictionary_dir.h"
+#include "support/line_pieces.h"
 #include "support/temp_dir.h"
 
 namespace szotar {
@@ -265,18 +266,12 @@ std::vector<std::string> Runs(const std::filesystem::path& dir, std::size_t piec
     std::int64_t size = 0;
     EXPECT_EQ(OpenTextFile(AT_FDCWD, (dir / DictionaryFileName(i)).c_str(), &fd, &size), 0);
     const LineRanges ranges(fd, size);
-    for (std::int64_t begin = 0; begin < size; begin += static_cast<std::int64_t>(piece)) {
-      bool ends_file = false;
-      int error = 0;
-      const std::string_view run =
-          ranges.ReadLines(begin, std::min(size, begin + static_cast<std::int64_t>(piece)), buffer,
-                           &ends_file, &error);
+    test_support::ForEachRun(ranges, size, piece, buffer, [&](std::string_view run, int) {
       if (!run.empty()) {
         runs.emplace_back(std::string(run) + std::string(kReadSlack, '\0'));
         runs.back().resize(run.size());  // the slack stays within the capacity
       }
-      if (ends_file) break;
-    }
+    });
     ::close(fd);
   }
   std::free(buffer);

@@ -13,6 +13,7 @@
 #include "files/file_error.h"
 #include "support/bounded_child.h"
 #include "support/descriptors.h"
+#include "support/line_pieces.h"
 #include "support/temp_dir.h"
 
 namespace szotar {
@@ -41,28 +42,15 @@ std::vector<std::string> LinesByPiece(const std::filesystem::path& path, std::si
   // Aligned as the reader asks.
   alignas(LineRanges::kAlignment) static char buffer[LineRanges::BufferSize(8192)];
   std::vector<std::string> lines;
-  for (std::int64_t begin = 0; begin < size; begin += static_cast<std::int64_t>(piece)) {
-    bool ends_file = false;
-    int error = 0;
-    const std::string_view run =
-        ranges.ReadLines(begin, std::min(size, begin + static_cast<std::int64_t>(piece)), buffer,
-                         &ends_file, &error);
+  test_support::ForEachRun(ranges, size, piece, buffer, [&](std::string_view run, int error) {
     EXPECT_EQ(error, 0);
     if (!run.empty()) {
       EXPECT_GE(run.data(), buffer);
       EXPECT_LE(run.data() + run.size(), buffer + LineRanges::BufferSize(piece))
           << "past the buffer";
     }
-    std::size_t pos = 0;
-    while (pos < run.size()) {
-      std::size_t cr = run.find('\r', pos);
-      if (cr == std::string_view::npos) cr = run.size();
-      lines.emplace_back(run.substr(pos, std::min(cr - pos, kMaxLineLength)));
-      pos = cr + 1;
-      if (pos < run.size() && run[pos] == '\n') ++pos;
-    }
-    if (ends_file) break;
-  }
+    test_support::AppendLines(run, lines);
+  });
   ::close(fd);
   return lines;
 }
