@@ -15,10 +15,7 @@ if ldd "$import" 2>/dev/null | grep -q -e libasan -e libtsan; then
   echo "a sanitizer build's memory is not the program's: not run"
   exit 77
 fi
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+. "$(dirname "$0")/../support/check_lib.sh"
 limit_kb=$((300 * 1024))
 big=$((256 * 1024 * 1024))
 
@@ -124,5 +121,4 @@ peak=$(tail -n 1 "$work/peak")
 [ "$(stat -c %s "$work/root/szotar/nemet/szin.txt")" -eq $((512 * 1024 * 1024)) ] ||
   fail "a large szin.txt was not carried over whole"
 
-[ "$failures" -eq 0 ] || exit 1
-echo "ok"
+end_checks

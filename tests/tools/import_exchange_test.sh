@@ -11,10 +11,7 @@ if ! command -v strace >/dev/null || ! strace -qq -o /dev/null true 2>/dev/null;
   echo "strace is missing or cannot trace here: cannot slow the import down"
   exit 77
 fi
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+. "$(dirname "$0")/../support/check_lib.sh"
 
 # Two dictionaries that differ in every file.
 gen() {
@@ -176,5 +173,4 @@ if [ "$(id -u)" -eq 0 ]; then
   [ -e "$parent/nemet.new-$dead-2/a01.txt" ] || fail "another user's folder was removed"
 fi
 
-[ "$failures" -eq 0 ] || exit 1
-echo "ok"
+end_checks

@@ -14,10 +14,7 @@ if [ ! -f "$index" ]; then
   echo "$index is not installed (apt-get install dict-freedict-deu-eng): not run"
   exit 77
 fi
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+. "$(dirname "$0")/../support/check_lib.sh"
 
 "$bin_dir/szotar-import" --root "$work" --transliterate --skip-bad "$index" >"$work/out" 2>"$work/err"
 status=$?

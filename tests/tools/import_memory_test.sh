@@ -13,10 +13,7 @@ if ldd "$import" 2>/dev/null | grep -q -e libasan -e libtsan; then
   echo "a sanitizer build reserves more memory than the limit allows: not run"
   exit 77
 fi
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+. "$(dirname "$0")/../support/check_lib.sh"
 
 printf 'alt\tr\xc3\xa9gi\n' >"$work/old.txt"
 "$import" -q --root "$work/root" "$work/old.txt" || fail "the first import failed"
@@ -31,5 +28,4 @@ status=$?
 grep -q "not enough memory" "$work/err" || fail "no message about the memory: $(cat "$work/err")"
 diff -r "$work/before" "$work/root" >/dev/null || fail "the dictionary changed"
 
-[ "$failures" -eq 0 ] || exit 1
-echo "ok"
+end_checks
