@@ -70,23 +70,23 @@ std::string Refusal(int result, int refused_code, std::string_view argument,
 
 std::string Quoted(std::string_view argument) { return "'" + Printable(argument) + "'"; }
 
-OptionEntry HelpOption(bool& help) {
-  return {"help", 'h', OptionEntry::Value::kNone,
-          [&help](const char*) -> std::optional<std::string> {
-            help = true;
+namespace {
+
+// A flag that, once given, ends the command line.
+OptionEntry EndingFlag(const char* long_name, char short_name, bool& flag) {
+  return {long_name, short_name, OptionEntry::Value::kNone,
+          [&flag](const char*) -> std::optional<std::string> {
+            flag = true;
             return std::nullopt;
           },
           true};
 }
 
-OptionEntry VersionOption(bool& version) {
-  return {"version", 'V', OptionEntry::Value::kNone,
-          [&version](const char*) -> std::optional<std::string> {
-            version = true;
-            return std::nullopt;
-          },
-          true};
-}
+}  // namespace
+
+OptionEntry HelpOption(bool& help) { return EndingFlag("help", 'h', help); }
+
+OptionEntry VersionOption(bool& version) { return EndingFlag("version", 'V', version); }
 
 OptionEntry RootOption(std::optional<std::filesystem::path>& root) {
   return {"root", 0, OptionEntry::Value::kRequired,
