@@ -39,13 +39,27 @@ const ExportArticle* Find(const std::vector<ExportArticle>& articles, const std:
   return at == articles.end() ? nullptr : &*at;
 }
 
+// The article of each case's headword, with the case's forms and lines.
+struct ArticleCase {
+  const char* headword;
+  std::vector<std::string> forms;
+  std::vector<Line> lines;
+};
+
+template <std::size_t N>
+void ExpectArticles(const std::vector<ExportArticle>& articles, const ArticleCase (&cases)[N]) {
+  for (const ArticleCase& c : cases) {
+    SCOPED_TRACE(c.headword);
+    const ExportArticle* article = Find(articles, c.headword);
+    ASSERT_NE(article, nullptr);
+    EXPECT_EQ(article->forms, c.forms);
+    EXPECT_EQ(article->lines, c.lines);
+  }
+}
+
 TEST(ExportArticles, AGermanArticleHoldsTheEntriesOfItsHeadword) {
   const std::vector<ExportArticle> articles = GermanArticles(kEntries);
-  struct {
-    const char* headword;
-    std::vector<std::string> forms;
-    std::vector<Line> lines;
-  } const cases[] = {
+  const ArticleCase cases[] = {
       {"abgeben",
        {"abgeben s. +mit+D"},
        {{"abgeben", "lead & átad"}, {"abgeben s. +mit+D", "foglalkozik vmivel"}}},
@@ -57,13 +71,7 @@ TEST(ExportArticles, AGermanArticleHoldsTheEntriesOfItsHeadword) {
       {"z.B.", {"z.B. (zum Beispiel)"}, {{"z.B. (zum Beispiel)", "/röv./ például & pl."}}},
       {"Dotter", {"Dotter (r)(s)"}, {{"Dotter (r)(s)", "tojássárgája"}}},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.headword);
-    const ExportArticle* article = Find(articles, c.headword);
-    ASSERT_NE(article, nullptr);
-    EXPECT_EQ(article->forms, c.forms);
-    EXPECT_EQ(article->lines, c.lines);
-  }
+  ExpectArticles(articles, cases);
   // One article a headword, in the order of the first entries.
   EXPECT_EQ(articles.size(), 13u);
   EXPECT_EQ(articles.front().headword, "abgeben");
@@ -72,11 +80,7 @@ TEST(ExportArticles, AGermanArticleHoldsTheEntriesOfItsHeadword) {
 
 TEST(ExportArticles, TheReverseHeadwordsComeFromTheMeanings) {
   const std::vector<ExportArticle> articles = HungarianArticles(kEntries);
-  struct {
-    const char* headword;
-    std::vector<std::string> forms;
-    std::vector<Line> lines;
-  } const cases[] = {
+  const ArticleCase cases[] = {
       {"ház", {}, {{"Gebäude (s)", ""}, {"Haus (s)", ""}}},
       // The valency is the explanation: the whole meaning is shown.
       {"foglalkozik", {"foglalkozik vmivel"}, {{"abgeben s. +mit+D", "foglalkozik vmivel"}}},
@@ -94,13 +98,7 @@ TEST(ExportArticles, TheReverseHeadwordsComeFromTheMeanings) {
       {"az", {"az (aki & amely)"}, {{"derjenige", "az (aki & amely)"}}},
       {"helyett", {"vki/vmi helyett"}, {{"statt +G", "vki/vmi helyett"}}},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.headword);
-    const ExportArticle* article = Find(articles, c.headword);
-    ASSERT_NE(article, nullptr);
-    EXPECT_EQ(article->forms, c.forms);
-    EXPECT_EQ(article->lines, c.lines);
-  }
+  ExpectArticles(articles, cases);
   // A verb form has no meaning to give.
   EXPECT_EQ(Find(articles, "ld. brechen"), nullptr);
   EXPECT_EQ(Find(articles, "brechen"), nullptr);
