@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "dictionary/hit_batch.h"
 #include "files/text_file.h"
 
 namespace szotar {
@@ -33,9 +34,10 @@ struct FoldAnchors {
 };
 }  // namespace block_detail
 
-enum class ScanControl { kContinue, kStop };
 // Called for each matching line (at most 255 characters, without its line end).
 using HitHandler = std::function<ScanControl(std::string_view line)>;
+// The matching lines of a run, gathered for their handler.
+using LineBatch = HitBatch<std::string_view>;
 
 class BlockSearch {
  public:
@@ -48,12 +50,13 @@ class BlockSearch {
   BlockSearch(std::string_view query, std::string_view capitalised,
               const std::array<unsigned char, 256>* fold = nullptr);
 
-  // Hands each line of `run` that holds the query or the capitalised query
-  // within its first 255 characters to `on_hit`, in order. `run` holds whole
+  // Adds each line of `run` that holds the query or the capitalised query
+  // within its first 255 characters to `hits`, in order; what is left in
+  // the batch at the end is the caller's to hand over. `run` holds whole
   // lines (a carriage return, with one line feed after it, ends each) and
-  // is followed by kReadSlack readable bytes. True when the handler ended
-  // the scan.
-  bool Scan(std::string_view run, const HitHandler& on_hit) const;
+  // is followed by kReadSlack readable bytes. True when the batch's handler
+  // ended the scan.
+  bool Scan(std::string_view run, LineBatch& hits) const;
   // The number of lines of `run` that Scan would hand over.
   std::int64_t Count(std::string_view run) const;
 
@@ -66,7 +69,7 @@ class BlockSearch {
   void UseAvx2(bool on);
 
  private:
-  bool ScanEveryLine(std::string_view run, const HitHandler& on_hit) const;
+  bool ScanEveryLine(std::string_view run, LineBatch& hits) const;
 
   std::string query_, capitalised_;
   bool can_match_ = true;

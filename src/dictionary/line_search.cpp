@@ -21,27 +21,36 @@ std::string_view LineSearch::Searched(std::string_view run, std::string& scratch
   return {scratch.data(), run.size()};
 }
 
-bool LineSearch::Scan(std::string_view run, std::string& scratch,
-                      const PatternHandler& on_hit) const {
+bool LineSearch::Scan(std::string_view run, std::string& scratch, PatternBatch& hits) const {
   const std::string_view searched = Searched(run, scratch);
   const bool test_each = locate_ || !matcher_.probe_is_exact();
-  return search_.Scan(searched, [&](std::string_view found) {
-    // The same line in the run itself.
-    const std::string_view line(run.data() + (found.data() - searched.data()), found.size());
-    if (!test_each) return on_hit(line, pattern_, LineMatch{});
-    const auto match = matcher_.Find(line);
-    return match ? on_hit(line, pattern_, *match) : ScanControl::kContinue;
-  });
+  const LineBatch::Handler test = [&](std::span<const std::string_view> found) {
+    for (const std::string_view probed : found) {
+      // The same line in the run itself.
+      const std::string_view line(run.data() + (probed.data() - searched.data()), probed.size());
+      if (!test_each) {
+        if (hits.Add({line, pattern_, LineMatch{}})) return ScanControl::kStop;
+      } else if (const auto match = matcher_.Find(line)) {
+        if (hits.Add({line, pattern_, *match})) return ScanControl::kStop;
+      }
+    }
+    return ScanControl::kContinue;
+  };
+  LineBatch probed(test);
+  return search_.Scan(searched, probed) || probed.Hand();
 }
 
 std::int64_t LineSearch::Count(std::string_view run, std::string& scratch) const {
   if (matcher_.probe_is_exact()) return search_.Count(Searched(run, scratch));
-  std::int64_t hits = 0;
-  Scan(run, scratch, [&hits](std::string_view, int, LineMatch) {
-    ++hits;
+  std::int64_t lines = 0;
+  const PatternBatch::Handler count = [&lines](std::span<const PatternHit> batch) {
+    lines += static_cast<std::int64_t>(batch.size());
     return ScanControl::kContinue;
-  });
-  return hits;
+  };
+  PatternBatch hits(count);
+  Scan(run, scratch, hits);
+  hits.Hand();
+  return lines;
 }
 
 }  // namespace szotar

@@ -73,13 +73,15 @@ struct PieceResult {
 class SearchSink {
  public:
   virtual ~SearchSink() = default;
-  // Each matching line of a piece, in order. With one thread it is called
-  // on the calling thread, and kStop ends the search right after this hit.
-  // With several it is called on any of them, for several pieces at once:
-  // it may then only write to `out` (and read what no thread changes), and
-  // kStop ends the search once the piece is handed over. Never called when
-  // the search only counts.
-  virtual ScanControl OnHit(const SearchHit& hit, PieceResult& out) = 0;
+  // The matching lines of a piece, in order, a batch at a time (a dense
+  // search finds one on nearly every line). With one thread it is called on
+  // the calling thread, and an index ends the search right after that hit
+  // of the batch (the rest of it never was); nothing goes on. With several
+  // it is called on any of them, for several pieces at once: it may then
+  // only write to `out` (and read what no thread changes), and an index
+  // ends the search once the piece is handed over. Never called when the
+  // search only counts.
+  virtual std::optional<std::size_t> OnHits(std::span<const SearchHit> hits, PieceResult& out) = 0;
   // Each piece that holds lines, on the calling thread, in file order,
   // after its hits; true ends the search. The sink may keep `out`'s
   // buffers' contents no longer than the call.

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "dictionary/search.h"
@@ -22,20 +23,22 @@ class VisitingSink final : public SearchSink {
       : visit_(visit), digest_(digest) {}
 
   // On the search's threads: only `out` is written.
-  ScanControl OnHit(const SearchHit& hit, PieceResult& out) override {
-    std::string_view text = hit.text;
+  std::optional<std::size_t> OnHits(std::span<const SearchHit> hits, PieceResult& out) override {
     thread_local std::string digested;
-    if (digest_ != nullptr) {
-      digested.clear();
-      if (!(*digest_)(hit.text, digested)) return ScanControl::kContinue;
-      text = digested;
+    for (const SearchHit& hit : hits) {
+      std::string_view text = hit.text;
+      if (digest_ != nullptr) {
+        digested.clear();
+        if (!(*digest_)(hit.text, digested)) continue;
+        text = digested;
+      }
+      const Record record{hit.pattern, static_cast<std::uint32_t>(hit.match.start),
+                          static_cast<std::uint32_t>(hit.match.length),
+                          static_cast<std::uint32_t>(text.size())};
+      out.bytes.Append({reinterpret_cast<const char*>(&record), sizeof record});
+      out.bytes.Append(text);
     }
-    const Record record{hit.pattern, static_cast<std::uint32_t>(hit.match.start),
-                        static_cast<std::uint32_t>(hit.match.length),
-                        static_cast<std::uint32_t>(text.size())};
-    out.bytes.Append({reinterpret_cast<const char*>(&record), sizeof record});
-    out.bytes.Append(text);
-    return ScanControl::kContinue;
+    return std::nullopt;
   }
 
   bool OnPiece(PieceResult& out) override {

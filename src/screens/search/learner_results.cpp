@@ -1,6 +1,8 @@
 #include "screens/search/learner_results.h"
 
+#include <cstddef>
 #include <filesystem>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -27,16 +29,22 @@ class VisitingSink final : public SearchSink {
  public:
   VisitingSink(const PatternVisitor& visit, const LineDigest* digest, int& dictionary)
       : visit_(visit), digest_(digest), dictionary_(dictionary) {}
-  ScanControl OnHit(const SearchHit& hit, PieceResult&) override {
+  std::optional<std::size_t> OnHits(std::span<const SearchHit> hits, PieceResult&) override {
+    for (std::size_t i = 0; i < hits.size(); ++i)
+      if (Visit(hits[i]) == ScanControl::kStop) return i;
+    return std::nullopt;
+  }
+  bool OnPiece(PieceResult&) override { return false; }
+
+ private:
+  ScanControl Visit(const SearchHit& hit) {
     dictionary_ = hit.dictionary;
     if (digest_ == nullptr) return visit_(hit.text, hit.pattern, hit.match);
     digested_.clear();
     if (!(*digest_)(hit.text, digested_)) return ScanControl::kContinue;
     return visit_(digested_, hit.pattern, hit.match);
   }
-  bool OnPiece(PieceResult&) override { return false; }
 
- private:
   const PatternVisitor& visit_;
   const LineDigest* digest_;
   int& dictionary_;
