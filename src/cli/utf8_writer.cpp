@@ -7,6 +7,7 @@
 #include <string>
 
 #include "charset/charset.h"
+#include "charset/letters.h"
 #include "charset/utf8.h"
 #include "files/text_file.h"
 
@@ -37,6 +38,8 @@ using Pairs = Utf8Writer::Pairs;
 
 // The first code whose glyph the vector path does not pair up.
 constexpr int kPastPairs = 128 + static_cast<int>(sizeof(Pairs::first));
+// The wide path writes ß as a pair too.
+static_assert(kCwiGlyphs[kCwiSharpS] >= 0x80 && kCwiGlyphs[kCwiSharpS] < 0x800);
 
 // One code after the other through the table.
 char* AppendByTable(char* at, const char* from, const char* end, const Encoded* table) {
@@ -189,8 +192,8 @@ SZOTAR_TARGET_END
 // The line ends of a run of whole lines, each a carriage return and one
 // line feed right after it (or none), written as one line feed; the rest
 // as Append writes it.
-char* AppendLinesByTable(char* at, const char* from, const char* end, const Encoded* table,
-                         bool& after_cr) {
+[[gnu::noinline]] char* AppendLinesByTable(char* at, const char* from, const char* end,
+                                           const Encoded* table, bool& after_cr) {
   for (; from < end; ++from) {
     const char code = *from;
     const bool dropped = after_cr && code == textbyte::kLf;
@@ -228,8 +231,9 @@ struct WideTables {
 };
 
 // As VectorWriter, 32 codes at a time: half the work a code on the long
-// lines of a dictionary. A chunk with another code goes as two of 16 (or,
-// for lines, through the table).
+// lines of a dictionary; and ß, a German word's every few hundred letters,
+// besides the pairs. A chunk with another code goes as two of 16 (or, for
+// lines, through the table).
 class WideWriter {
  public:
   WideWriter(const Encoded* table, const Pairs& pairs, bool json)
@@ -238,16 +242,20 @@ class WideWriter {
         first_(Wide(narrow_.first())),
         second_(Wide(narrow_.second())),
         quote_code_(_mm256_set1_epi8(json ? '"' : 0x7F)),
-        backslash_code_(_mm256_set1_epi8(json ? '\\' : 0x7F)) {}
+        backslash_code_(_mm256_set1_epi8(json ? '\\' : 0x7F)),
+        sharp_s_code_(_mm256_set1_epi8(static_cast<char>(kCwiSharpS))),
+        sharp_s_first_(_mm256_set1_epi8(table[kCwiSharpS].bytes[0])),
+        sharp_s_second_(_mm256_set1_epi8(table[kCwiSharpS].bytes[1])) {}
 
   // The `count` (17-32) codes at `from`; 32 may be read.
-  char* Chunk(char* to, const char* from, std::size_t count) const {
+  __attribute__((always_inline)) char* Chunk(char* to, const char* from, std::size_t count) const {
     return Convert<false>(to, from, count, nullptr);
   }
   // The `count` (1-32) codes at `from` of a run of whole lines, their line
   // ends as AppendLinesByTable writes them; *after_cr: the code before
   // them was a carriage return (and then whether their last is one).
-  char* LinesChunk(char* to, const char* from, std::size_t count, bool* after_cr) const {
+  __attribute__((always_inline)) char* LinesChunk(char* to, const char* from, std::size_t count,
+                                                  bool* after_cr) const {
     return Convert<true>(to, from, count, after_cr);
   }
 
@@ -271,14 +279,16 @@ class WideWriter {
                                                _mm256_shuffle_epi8(t.t[1], index16)),
                               _mm256_shuffle_epi8(t.t[2], index32));
     };
-    const __m256i pair_first = look_up(first_);
+    const __m256i sharp_s = _mm256_cmpeq_epi8(codes, sharp_s_code_);
+    const __m256i pair_first = _mm256_blendv_epi8(look_up(first_), sharp_s_first_, sharp_s);
     const __m256i zero = _mm256_setzero_si256();
     const __m256i upper = _mm256_cmpgt_epi8(zero, codes);
     const __m256i plain = _mm256_andnot_si256(_mm256_cmpeq_epi8(codes, _mm256_set1_epi8(0x7F)),
                                               _mm256_cmpgt_epi8(codes, _mm256_set1_epi8(0x1F)));
-    const __m256i paired = _mm256_andnot_si256(
-        _mm256_cmpeq_epi8(pair_first, zero),
-        _mm256_cmpgt_epi8(_mm256_set1_epi8(static_cast<char>(kPastPairs)), codes));
+    const __m256i paired = _mm256_or_si256(
+        sharp_s, _mm256_andnot_si256(
+                     _mm256_cmpeq_epi8(pair_first, zero),
+                     _mm256_cmpgt_epi8(_mm256_set1_epi8(static_cast<char>(kPastPairs)), codes)));
     auto handled = static_cast<std::uint32_t>(
         _mm256_movemask_epi8(_mm256_or_si256(plain, _mm256_and_si256(upper, paired))));
     // Lines: each carriage return becomes a line feed, and the line feed
@@ -305,7 +315,7 @@ class WideWriter {
     } else if ((handled & in_text) != in_text) {
       return narrow_.Chunk(narrow_.Chunk(to, from, 16), from + 16, count - 16);
     }
-    const __m256i pair_second = look_up(second_);
+    const __m256i pair_second = _mm256_blendv_epi8(look_up(second_), sharp_s_second_, sharp_s);
     const __m256i escaped = _mm256_or_si256(_mm256_cmpeq_epi8(codes, quote_code_),
                                             _mm256_cmpeq_epi8(codes, backslash_code_));
     __m256i plain_first = _mm256_or_si256(_mm256_and_si256(escaped, _mm256_set1_epi8('\\')),
@@ -353,6 +363,7 @@ class WideWriter {
   const Encoded* table_;
   WideTables first_, second_;
   __m256i quote_code_, backslash_code_;
+  __m256i sharp_s_code_, sharp_s_first_, sharp_s_second_;
 };
 
 char* AppendByAvx2(char* at, const char* from, const char* end, const Encoded* table,
