@@ -92,6 +92,7 @@ NearestWords::NearestWords(std::string_view query, const MatchOptions& options, 
         folds_ ? fold_(static_cast<unsigned char>(b)) : static_cast<unsigned char>(b);
     known_[b] = in_query[c] || in_query[kCwiLetters[c].first_capital];
   }
+  stretches_ = StretchFilter(known_);
 }
 
 bool NearestWords::MayHoldNearWord(std::string_view line) const {
@@ -189,9 +190,7 @@ void NearestWords::Offer(std::string_view word) {
   if (distance > 0 && distance <= bound_) Take(word, normal, distance);
 }
 
-bool NearestWords::DigestLine(std::string_view line, std::string& digest) const {
-  if (!MayHoldNearWord(line)) return false;
-  const std::size_t before = digest.size();
+void NearestWords::DigestWords(std::string_view line, std::string& digest) const {
   EachWord(line, [&](std::string_view word) {
     const int bound = DigestBound();
     const int distance = Distance(word, bound);
@@ -201,10 +200,24 @@ bool NearestWords::DigestLine(std::string_view line, std::string& digest) const 
     digest += static_cast<char>(word.size());
     digest += word;
   });
+}
+
+bool NearestWords::DigestLine(std::string_view line, std::string& digest) const {
+  if (!MayHoldNearWord(line)) return false;
+  const std::size_t before = digest.size();
+  DigestWords(line, digest);
   return digest.size() > before;
 }
 
 void NearestWords::DigestRun(std::string_view run, std::string& digest) const {
+  const std::size_t n = query_.size();
+  const int bound = DigestBound();
+  const auto most = static_cast<std::size_t>(bound);
+  if (n > most + 1 && n - most <= StretchFilter::kWidest) {
+    stretches_.EachLine(run, n - most, bound,
+                        [&](std::string_view line) { DigestWords(line, digest); });
+    return;
+  }
   const char* const end = run.data() + run.size();
   for (const char* line = run.data(); line < end;) {
     const auto* cr = static_cast<const char*>(

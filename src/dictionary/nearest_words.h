@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "dictionary/match_rule.h"
+#include "dictionary/stretch_filter.h"
 
 namespace szotar {
 
@@ -75,6 +76,8 @@ class NearestWords {
   void Take(std::string_view word, const std::string& normal, int distance);
   template <class Each>
   void EachWord(std::string_view line, Each&& each) const;
+  // DigestLine once the line is known to be worth it.
+  void DigestWords(std::string_view line, std::string& digest) const;
   // Whether the line may hold a word within two edits: some stretch of it as
   // long as the shortest such word with at most two bytes the query lacks.
   // Most lines fail this for a query of several letters, before they are
@@ -99,6 +102,7 @@ class NearestWords {
   // positions in the query of each byte.
   std::array<std::uint64_t, 256> positions_{};
   mutable std::atomic<int> digest_bound_{2};
+  StretchFilter stretches_{known_};  // the lines MayHoldNearWord passes, a run at a time
 };
 
 }  // namespace szotar
