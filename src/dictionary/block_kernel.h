@@ -4,13 +4,14 @@
 // it after its standard headers and target setting, and everything here has
 // internal linkage, so the two compilations never mix.
 //
-// A Probe has a constructor Probe(first, other_first, second, last,
-// distance) and
-//   Mask Candidates(const char* at) const: the bytes equal to first or
-//     other_first whose next byte equals second (when distance > 1) and
-//     whose byte `distance` further on equals last (when distance > 0);
+// A Probe has a constructor Probe(const Needle&) and
+//   Mask Candidates(const char* at) const: the places where an occurrence
+//     of the query may start, by the bytes it compares: the first (either
+//     form's), the second and the last byte for a plain needle (ProbeBytes),
+//     three chosen places through the fold for a folded one;
 //   static Mask Equal(const char* at, char byte).
-// Both may read 64 + distance bytes from `at`.
+// Both may read 63 + the query's length bytes from `at`. For a query of up
+// to three bytes the candidates are the occurrences.
 
 namespace szotar::block_detail {
 namespace {
@@ -24,6 +25,10 @@ constexpr std::size_t kChunk = 64;
 template <auto Splat>
 struct ProbeBytes {
   using V = decltype(Splat(char{}));
+  explicit ProbeBytes(const Needle& needle)
+      : ProbeBytes(needle.query.front(), needle.capitalised.front(),
+                   needle.query.size() > 1 ? needle.query[1] : needle.query.front(),
+                   needle.query.back(), needle.query.size() - 1) {}
   ProbeBytes(char first, char other_first, char second, char last, std::size_t distance_in)
       : f(Splat(first)),
         o(Splat(other_first)),
@@ -46,14 +51,22 @@ inline const char* AfterLineEnd(const char* cr, const char* end) {
   return next < end && *next == textbyte::kLf ? next + 1 : next;
 }
 
+// Whether the folded needle starts at `at`, every byte read through the fold.
+inline bool FoldedMatchAt(const char* at, const Needle& needle) {
+  const auto folded = [&](std::size_t k) {
+    return static_cast<char>(needle.fold[static_cast<unsigned char>(at[k])]);
+  };
+  const char first = folded(0);
+  if (first != needle.query.front() && first != needle.capitalised.front()) return false;
+  for (std::size_t k = 1; k < needle.query.size(); ++k)
+    if (folded(k) != needle.query[k]) return false;
+  return true;
+}
+
 template <class Probe>
 class Kernel {
  public:
-  explicit Kernel(const Needle& needle)
-      : needle_(needle),
-        probe_(needle.query.front(), needle.capitalised.front(),
-               needle.query.size() > 1 ? needle.query[1] : needle.query.front(),
-               needle.query.back(), needle.query.size() - 1) {}
+  explicit Kernel(const Needle& needle) : needle_(needle), probe_(needle) {}
 
   bool Scan(std::string_view run, const HitHandler& on_hit) const {
     const char* const end = run.data() + run.size();
@@ -138,7 +151,7 @@ class Kernel {
         found = next.found;
         if (at > whole_end) break;
       }
-      if (m > 3) found = Verified(begin + at, found);
+      found = Verified(begin + at, found);
       chunk(at, found, size - at);
       at += kChunk;
     }
@@ -148,7 +161,7 @@ class Kernel {
       Mask found = probe.Candidates(begin + at);
       const std::ptrdiff_t fit = left >= static_cast<std::ptrdiff_t>(m) ? left - m + 1 : 0;
       if (fit < static_cast<std::ptrdiff_t>(kChunk)) found &= (Mask{1} << fit) - 1;
-      if (m > 3) found = Verified(begin + at, found);
+      found = Verified(begin + at, found);
       chunk(at, found, left);
     }
     if (open_line_matches != 0) {  // the last line has no line end and holds an occurrence
@@ -193,8 +206,8 @@ class Kernel {
       // An occurrence must fit in the run: the bytes past its end are not ours.
       const std::size_t fit = left >= m ? left - m + 1 : 0;
       if (fit < kChunk) found &= (Mask{1} << fit) - 1;
-      // The first, second and last bytes agree; the rest must too.
-      if (m > 3) found = Verified(p, found);
+      // The bytes the probe compared agree; the rest must too.
+      found = Verified(p, found);
       if (found == 0 && !open_line_matches) {
         stale = true;
         continue;
@@ -224,13 +237,17 @@ class Kernel {
     return open_line_matches && on_last(line);
   }
 
-  // The candidates whose middle bytes (past the first two, before the last)
-  // agree too.
+  // The candidates whose other bytes agree too: a query of up to three
+  // bytes has none left to compare.
   Mask Verified(const char* p, Mask found) const {
     const std::size_t m = needle_.query.size();
+    if (m <= 3) return found;
     for (Mask rest = found; rest != 0; rest &= rest - 1) {
       const int i = LowestBit(rest);
-      if (std::memcmp(p + i + 2, needle_.query.data() + 2, m - 3) != 0) found &= ~(Mask{1} << i);
+      const bool same = needle_.fold != nullptr
+                            ? FoldedMatchAt(p + i, needle_)
+                            : std::memcmp(p + i + 2, needle_.query.data() + 2, m - 3) == 0;
+      if (!same) found &= ~(Mask{1} << i);
     }
     return found;
   }

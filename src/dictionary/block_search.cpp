@@ -1,10 +1,12 @@
 #include "dictionary/block_search.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <stdexcept>
 #include <string_view>
+#include <vector>
 
 #include "dictionary/block_dispatch.h"
 #include "files/text_file.h"
@@ -18,12 +20,6 @@
 namespace szotar {
 
 namespace block_detail {
-
-bool FirstPartMatches(std::string_view line, const Needle& needle) {
-  const std::string_view tested = line.substr(0, kMaxLineLength);
-  return tested.find(needle.query) != std::string_view::npos ||
-         tested.find(needle.capitalised) != std::string_view::npos;
-}
 
 namespace {
 
@@ -103,11 +99,70 @@ const char* FindLineEnd(const char* from, const char* end) {
 }
 
 }  // namespace
+
+bool FirstPartMatches(std::string_view line, const Needle& needle) {
+  const std::string_view tested = line.substr(0, kMaxLineLength);
+  if (needle.fold == nullptr)
+    return tested.find(needle.query) != std::string_view::npos ||
+           tested.find(needle.capitalised) != std::string_view::npos;
+  for (std::size_t at = 0; at + needle.query.size() <= tested.size(); ++at)
+    if (FoldedMatchAt(tested.data() + at, needle)) return true;
+  return false;
+}
+
+FoldAnchors ChooseFoldAnchors(const Needle& needle) {
+  const std::size_t m = needle.query.size();
+  // The codes that fold to the query's byte at each place.
+  std::vector<std::vector<unsigned char>> codes(m);
+  for (int c = 0; c < 256; ++c) {
+    const char folded = static_cast<char>(needle.fold[c]);
+    for (std::size_t k = 0; k < m; ++k)
+      if (folded == needle.query[k] || (k == 0 && folded == needle.capitalised[0]))
+        codes[k].push_back(static_cast<unsigned char>(c));
+  }
+  const auto fewest = [&](std::size_t from, std::size_t to, bool last, std::size_t skip_a,
+                          std::size_t skip_b) {
+    std::size_t best = to;
+    for (std::size_t k = from; k < to; ++k) {
+      if (k == skip_a || k == skip_b) continue;
+      if (best == to || codes[k].size() < codes[best].size() ||
+          (last && codes[k].size() == codes[best].size()))
+        best = k;
+    }
+    return best;
+  };
+  // Every place of a short query, so that the candidates are the
+  // occurrences; of a longer one the fewest codes in its first half, in its
+  // second and anywhere else, far apart as the plain loop's are.
+  std::size_t chosen[3] = {0, 0, 0};
+  if (m <= 3) {
+    for (std::size_t k = 0; k < 3; ++k) chosen[k] = k < m ? k : 0;
+  } else {
+    chosen[0] = fewest(0, m / 2, false, m, m);
+    chosen[2] = fewest(m / 2, m, true, m, m);
+    chosen[1] = fewest(0, m, false, chosen[0], chosen[2]);
+  }
+  FoldAnchors anchors;
+  int widest = 0;
+  for (std::size_t k = 0; k < 3; ++k) {
+    const std::vector<unsigned char>& place = codes[chosen[k]];
+    const int size = static_cast<int>(place.size());
+    if (size == 0 || size > FoldAnchors::kMostCodes) return FoldAnchors{};
+    anchors.offset[k] = chosen[k];
+    for (int j = 0; j < FoldAnchors::kMostCodes; ++j)
+      anchors.codes[k][j] = place[static_cast<std::size_t>(j < size ? j : 0)];
+    widest = std::max(widest, size);
+  }
+  anchors.widest = widest;
+  return anchors;
+}
+
 }  // namespace block_detail
 
 using block_detail::Needle;
 
-BlockSearch::BlockSearch(std::string_view query, std::string_view capitalised)
+BlockSearch::BlockSearch(std::string_view query, std::string_view capitalised,
+                         const std::array<unsigned char, 256>* fold)
     : query_(query), capitalised_(capitalised), use_avx2_(block_detail::HaveAvx2()) {
   if (capitalised.size() != query.size() ||
       (!query.empty() && capitalised.substr(1) != query.substr(1)))
@@ -115,6 +170,10 @@ BlockSearch::BlockSearch(std::string_view query, std::string_view capitalised)
   can_match_ = query.size() <= kMaxLineLength &&
                query.find(textbyte::kCr) == std::string_view::npos &&
                query.find(textbyte::kCtrlZ) == std::string_view::npos;
+  if (fold != nullptr && use_avx2_ && can_match_ && !query.empty()) {
+    anchors_ = block_detail::ChooseFoldAnchors({query_, capitalised_, fold->data()});
+    if (anchors_.widest != 0) fold_ = fold->data();
+  }
 }
 
 bool BlockSearch::ScanEveryLine(std::string_view run, const HitHandler& on_hit) const {
@@ -133,6 +192,8 @@ bool BlockSearch::ScanEveryLine(std::string_view run, const HitHandler& on_hit) 
 bool BlockSearch::Scan(std::string_view run, const HitHandler& on_hit) const {
   if (query_.empty()) return ScanEveryLine(run, on_hit);  // the empty string is in every line
   if (!can_match_) return false;  // longer than any tested part, or a byte no line holds
+  if (fold_ != nullptr)
+    return block_detail::ScanFoldAvx2({query_, capitalised_, fold_, &anchors_}, run, on_hit);
   const Needle needle{query_, capitalised_};
   if (use_avx2_) return block_detail::ScanAvx2(needle, run, on_hit);
   return block_detail::Kernel<block_detail::BaseProbe>(needle).Scan(run, on_hit);
@@ -148,6 +209,8 @@ std::int64_t BlockSearch::Count(std::string_view run) const {
     return lines;
   }
   if (!can_match_) return 0;
+  if (fold_ != nullptr)
+    return block_detail::CountFoldAvx2({query_, capitalised_, fold_, &anchors_}, run);
   const Needle needle{query_, capitalised_};
   if (use_avx2_) return block_detail::CountAvx2(needle, run);
   return block_detail::Kernel<block_detail::BaseProbe>(needle).Count(run);

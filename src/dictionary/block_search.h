@@ -4,6 +4,7 @@
 // line ends at once, and works out which lines hold an occurrence.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -19,6 +20,19 @@ namespace szotar {
 // and mask off what it does not own.
 inline constexpr std::size_t kReadSlack = 64 + kMaxLineLength + 1;
 
+namespace block_detail {
+// Three places of a folded query that the vector loop compares, each with
+// every code that folds to the query's byte there (at the first place, to
+// either form's byte), the list filled up with its first code. A query of
+// fewer than three bytes repeats its first place.
+struct FoldAnchors {
+  static constexpr int kMostCodes = 4;  // a place with more is not taken
+  std::size_t offset[3] = {};
+  unsigned char codes[3][kMostCodes] = {};
+  int widest = 0;  // the most codes at a place; 0: the loop cannot take the query
+};
+}  // namespace block_detail
+
 enum class ScanControl { kContinue, kStop };
 // Called for each matching line (at most 255 characters, without its line end).
 using HitHandler = std::function<ScanControl(std::string_view line)>;
@@ -26,8 +40,13 @@ using HitHandler = std::function<ScanControl(std::string_view line)>;
 class BlockSearch {
  public:
   // `capitalised` is the query with only its first character changed (or
-  // not at all), as CapitaliseFirst makes it.
-  BlockSearch(std::string_view query, std::string_view capitalised);
+  // not at all), as CapitaliseFirst makes it. With `fold` (which must
+  // outlive the search) both are folded already, and the search may compare
+  // a run's bytes through the fold itself, where the AVX2 loop can take the
+  // query: ReadsUnfolded says whether it does. Otherwise the caller hands it
+  // the run folded.
+  BlockSearch(std::string_view query, std::string_view capitalised,
+              const std::array<unsigned char, 256>* fold = nullptr);
 
   // Hands each line of `run` that holds the query or the capitalised query
   // within its first 255 characters to `on_hit`, in order. `run` holds whole
@@ -38,8 +57,12 @@ class BlockSearch {
   // The number of lines of `run` that Scan would hand over.
   std::int64_t Count(std::string_view run) const;
 
+  // Whether Scan and Count take the run as it is, folding it themselves.
+  bool ReadsUnfolded() const { return fold_ != nullptr; }
+
   // The AVX2 loop is used where the processor has it; tests turn it off to
-  // run the SSE2 one too.
+  // run the SSE2 one too. A search that reads unfolded runs keeps its own
+  // loop, which is AVX2 only.
   void UseAvx2(bool on);
 
  private:
@@ -48,6 +71,8 @@ class BlockSearch {
   std::string query_, capitalised_;
   bool can_match_ = true;
   bool use_avx2_ = false;
+  const unsigned char* fold_ = nullptr;  // when it reads unfolded runs
+  block_detail::FoldAnchors anchors_;    // then the places it compares
 };
 
 }  // namespace szotar

@@ -59,7 +59,54 @@ struct Avx2Probe : ProbeBytes<Splat32> {
   }
 };
 
+// A folded needle's candidates on unfolded bytes: at each of the three
+// places the anchors chose, a byte equal to any of the `Width` codes that
+// fold to the query's byte there. The Kernel's Verified reads the other
+// places through the fold.
+template <int Width>
+struct Avx2FoldProbe {
+  explicit Avx2FoldProbe(const Needle& needle) {
+    for (int k = 0; k < 3; ++k) {
+      offset[k] = needle.anchors->offset[k];
+      for (int j = 0; j < Width; ++j)
+        codes[k][j] = Splat32(static_cast<char>(needle.anchors->codes[k][j]));
+    }
+  }
+
+  static __m256i AnyOf(const __m256i (&place)[Width], __m256i bytes) {
+    __m256i equal = _mm256_cmpeq_epi8(bytes, place[0]);
+    for (int j = 1; j < Width; ++j)
+      equal = _mm256_or_si256(equal, _mm256_cmpeq_epi8(bytes, place[j]));
+    return equal;
+  }
+  Mask Candidates(const char* at) const {
+    __m256i e0 = AnyOf(codes[0], Load32(at + offset[0]));
+    __m256i e1 = AnyOf(codes[0], Load32(at + offset[0] + 32));
+    for (int k = 1; k < 3; ++k) {
+      e0 = _mm256_and_si256(e0, AnyOf(codes[k], Load32(at + offset[k])));
+      e1 = _mm256_and_si256(e1, AnyOf(codes[k], Load32(at + offset[k] + 32)));
+    }
+    if (_mm256_testz_si256(_mm256_or_si256(e0, e1), _mm256_set1_epi8(-1))) return 0;
+    return Bits(e0, e1);
+  }
+  static Mask Equal(const char* at, char byte) { return Avx2Probe::Equal(at, byte); }
+
+  __m256i codes[3][Width];
+  std::size_t offset[3];
+};
+
 }  // namespace
+
+// Two codes at each place is the usual case (a letter in either case); up
+// to four for ß and the accented ones when accents are ignored.
+bool ScanFoldAvx2(const Needle& needle, std::string_view run, const HitHandler& on_hit) {
+  if (needle.anchors->widest <= 2) return Kernel<Avx2FoldProbe<2>>(needle).Scan(run, on_hit);
+  return Kernel<Avx2FoldProbe<FoldAnchors::kMostCodes>>(needle).Scan(run, on_hit);
+}
+std::int64_t CountFoldAvx2(const Needle& needle, std::string_view run) {
+  if (needle.anchors->widest <= 2) return Kernel<Avx2FoldProbe<2>>(needle).Count(run);
+  return Kernel<Avx2FoldProbe<FoldAnchors::kMostCodes>>(needle).Count(run);
+}
 
 bool ScanAvx2(const Needle& needle, std::string_view run, const HitHandler& on_hit) {
   return Kernel<Avx2Probe>(needle).Scan(run, on_hit);
@@ -88,5 +135,7 @@ namespace szotar::block_detail {
 bool HaveAvx2() { return false; }
 bool ScanAvx2(const Needle&, std::string_view, const HitHandler&) { return false; }
 std::int64_t CountAvx2(const Needle&, std::string_view) { return 0; }
+bool ScanFoldAvx2(const Needle&, std::string_view, const HitHandler&) { return false; }
+std::int64_t CountFoldAvx2(const Needle&, std::string_view) { return 0; }
 }  // namespace szotar::block_detail
 #endif

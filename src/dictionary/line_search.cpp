@@ -8,11 +8,12 @@ LineSearch::LineSearch(const LineMatcher& matcher, bool locate, int pattern)
     : matcher_(matcher),
       locate_(locate),
       pattern_(pattern),
-      folded_(!matcher.fold().Identity()),
-      search_(matcher.probe(), matcher.probe_capitalised()) {}
+      search_(matcher.probe(), matcher.probe_capitalised(),
+              matcher.fold().Identity() ? nullptr : &matcher.fold().table()),
+      folded_(!matcher.fold().Identity() && !search_.ReadsUnfolded()) {}
 
 std::string_view LineSearch::Searched(std::string_view run, std::string& scratch) const {
-  if (!folded_) return run;
+  if (!folded_) return run;  // plain, or folded by the search as it reads
   // The block search reads past the run's end, as it does on the reader's
   // buffer.
   if (scratch.size() < run.size() + kReadSlack) scratch.resize(run.size() + kReadSlack);

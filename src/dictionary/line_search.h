@@ -40,8 +40,8 @@ class LineSearch {
   const LineMatcher& matcher_;
   bool locate_;
   int pattern_;
-  bool folded_;
   BlockSearch search_;
+  bool folded_;  // the search wants a folded copy of each run
 };
 
 }  // namespace szotar

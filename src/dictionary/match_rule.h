@@ -35,6 +35,7 @@ class ByteFold {
   // out[i] = fold(in[i]) for n bytes; `out` may not overlap `in`.
   void Apply(const char* in, std::size_t n, char* out) const;
   bool Identity() const { return identity_; }
+  const std::array<unsigned char, 256>& table() const { return table_; }
 
  private:
   std::array<unsigned char, 256> table_{};
