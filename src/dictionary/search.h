@@ -82,6 +82,12 @@ class SearchSink {
   // ends the search once the piece is handed over. Never called when the
   // search only counts.
   virtual std::optional<std::size_t> OnHits(std::span<const SearchHit> hits, PieceResult& out) = 0;
+  // Each piece's lines (a run of whole lines, as text_file.h reads them),
+  // before its hits, on the thread that searches it and under OnHits'
+  // rules: for a sink that weighs every line, not only the matching ones.
+  virtual void OnRun(std::string_view run, int dictionary, int file, PieceResult& out) {
+    (void)run, (void)dictionary, (void)file, (void)out;
+  }
   // Each piece that holds lines, on the calling thread, in file order,
   // after its hits; true ends the search. The sink may keep `out`'s
   // buffers' contents no longer than the call.
@@ -103,7 +109,7 @@ struct SearchSettings {
   // the calling thread hands them over. 0: as many as the bytes to read
   // make worth it (ThreadsForBytes).
   int threads = 1;
-  bool count_only = false;   // only PieceResult::hits: no OnHit
+  bool count_only = false;   // only PieceResult::hits: no OnHits
   bool locate = false;       // fill SearchHit::match
   bool count_lines = false;  // fill SearchHit::line, PieceResult::lines and first_line
   std::size_t piece_size = kPieceSize;

@@ -23,30 +23,33 @@ namespace {
 // the row that the page breaks and the question write.
 constexpr int kNoteColumn = 5, kNoteRow = 4;
 
-// Each hit handed over as it is found, on the calling thread; the hit's
-// dictionary is kept where the visitor can read it.
+// Each hit (or each piece's digest) handed over as it is found, on the
+// calling thread; the hit's dictionary is kept where the visitor can read
+// it.
 class VisitingSink final : public SearchSink {
  public:
-  VisitingSink(const PatternVisitor& visit, const LineDigest* digest, int& dictionary)
+  VisitingSink(const PatternVisitor& visit, const RunDigest* digest, int& dictionary)
       : visit_(visit), digest_(digest), dictionary_(dictionary) {}
+  void OnRun(std::string_view run, int dictionary, int, PieceResult&) override {
+    if (digest_ == nullptr) return;
+    dictionary_ = dictionary;
+    digested_.clear();
+    (*digest_)(run, digested_);
+    if (!digested_.empty()) visit_(digested_, -1, {});  // a digest's visitor goes on
+  }
   std::optional<std::size_t> OnHits(std::span<const SearchHit> hits, PieceResult&) override {
-    for (std::size_t i = 0; i < hits.size(); ++i)
-      if (Visit(hits[i]) == ScanControl::kStop) return i;
+    if (digest_ != nullptr) return std::nullopt;
+    for (std::size_t i = 0; i < hits.size(); ++i) {
+      dictionary_ = hits[i].dictionary;
+      if (visit_(hits[i].text, hits[i].pattern, hits[i].match) == ScanControl::kStop) return i;
+    }
     return std::nullopt;
   }
   bool OnPiece(PieceResult&) override { return false; }
 
  private:
-  ScanControl Visit(const SearchHit& hit) {
-    dictionary_ = hit.dictionary;
-    if (digest_ == nullptr) return visit_(hit.text, hit.pattern, hit.match);
-    digested_.clear();
-    if (!(*digest_)(hit.text, digested_)) return ScanControl::kContinue;
-    return visit_(digested_, hit.pattern, hit.match);
-  }
-
   const PatternVisitor& visit_;
-  const LineDigest* digest_;
+  const RunDigest* digest_;
   int& dictionary_;
   std::string digested_;
 };
@@ -55,7 +58,7 @@ class VisitingSink final : public SearchSink {
 // piece of kScanBlockSize at a time; a file failure is reported and ends
 // the program, after the hits before it.
 ScanSummary SearchForScreens(Program& program, std::span<const LineMatcher> patterns,
-                             const PatternVisitor& visit, const LineDigest* digest = nullptr,
+                             const PatternVisitor& visit, const RunDigest* digest = nullptr,
                              int* dictionary = nullptr) {
   int ignored = 0;
   VisitingSink sink(visit, digest, dictionary != nullptr ? *dictionary : ignored);
@@ -83,7 +86,7 @@ bool UsesLearnerSearch(const Program& program) { return program.Learner.Any() ||
 void ListLearnerResults(Program& program) {
   LearnerSearch search(program.Query, program.Learner);
   const RunSearch run = [&program](std::span<const LineMatcher> patterns,
-                                   const PatternVisitor& visit, const LineDigest* digest) {
+                                   const PatternVisitor& visit, const RunDigest* digest) {
     return !SearchForScreens(program, patterns, visit, digest).stopped;
   };
   search.FollowLdLines(run);
