@@ -105,6 +105,10 @@ struct SearchSettings {
   bool locate = false;       // fill SearchHit::match
   bool count_lines = false;  // fill SearchHit::line, PieceResult::lines and first_line
   std::size_t piece_size = kPieceSize;
+  // With one thread: read the files through a mapping (MappedFile) rather
+  // than copying each piece, for the command line; the screens read each
+  // piece with pread. Several threads always read with pread.
+  bool map_files = false;
   // With several threads: how many pieces may be read ahead of the one
   // handed over; 0: four a thread. Their results are what the search holds.
   std::size_t pieces_in_flight = 0;
