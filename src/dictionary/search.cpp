@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <new>
+#include <optional>
 #include <thread>
 
 #include "dictionary/dictionary.h"
@@ -136,17 +137,17 @@ PieceFacts SearchPiece(const PieceSource& source, std::int64_t begin, std::int64
                        bool* ends_file, int* read_error) {
   const LineRanges ranges(source.fd, source.size);
   *ends_file = false;
-  if (source.mapped != nullptr && !source.mapped->faulted()) {
-    if (const auto run = ranges.MappedLines(begin, end, *source.mapped, kReadSlack)) {
-      PieceFacts facts;
-      {
-        const MappedRead reading(*source.mapped);
+  if (source.mapped != nullptr && source.mapped->data() != nullptr) {
+    std::optional<PieceFacts> facts;
+    {
+      const MappedRead reading(*source.mapped);
+      if (const auto run = ranges.MappedLines(begin, end, *source.mapped, kReadSlack))
         facts =
             ProcessRun(*run, source.folder, source.file, patterns, settings, sink, scratch, out);
-      }
-      if (!facts.holds_ctrl_z && !source.mapped->faulted()) return facts;
-      // The file ends at the Ctrl-Z, or has shrunk: read as the reader does.
     }
+    if (facts && !facts->holds_ctrl_z && source.mapped->Intact(source.fd)) return *facts;
+    // Near the file's end, or the file ends at a Ctrl-Z, or it has shrunk:
+    // read as the reader does.
   }
   const std::string_view run = ranges.ReadLines(begin, end, buffer, ends_file, read_error);
   if (*read_error != 0) return {};

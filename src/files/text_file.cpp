@@ -338,8 +338,10 @@ std::size_t MappedFile::readable() const {
   return (length_ + page - 1) / page * page;
 }
 
-bool MappedFile::faulted() const {
-  return faulted_ != nullptr && faulted_->load(std::memory_order_seq_cst);
+bool MappedFile::Intact(int fd) const {
+  if (faulted_ == nullptr || faulted_->load(std::memory_order_seq_cst)) return false;
+  struct stat info {};
+  return ::fstat(fd, &info) == 0 && info.st_size >= static_cast<off_t>(length_);
 }
 
 MappedRead::MappedRead(const MappedFile& file) {

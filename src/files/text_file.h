@@ -31,10 +31,11 @@ int OpenTextFile(int dir_fd, const char* name, int* fd, std::int64_t* size);
 
 // A file mapped into memory for reading, so that a search can take a
 // piece's bytes where the page cache holds them instead of copying them. A
-// file that shrinks while it is mapped faults when what it no longer holds
-// is read (SIGBUS): during a MappedRead that page reads as zeros instead,
-// and the mapping is marked faulted, so that the reader reads such pieces
-// again with pread, which sees the file as it is now.
+// file that shrinks while it is mapped reads as zeros past its new end up
+// to the end of that page, and faults beyond (SIGBUS): during a MappedRead
+// such a page reads as zeros instead and the mapping is marked faulted.
+// Either way Intact says so once the bytes were read, and the reader reads
+// them again with pread, which sees the file as it is now.
 class MappedFile {
  public:
   MappedFile() = default;
@@ -49,8 +50,9 @@ class MappedFile {
   // The bytes that may be read from data(): the file and the rest of its
   // last page.
   std::size_t readable() const;
-  // Whether a read faulted (the file shrank): its bytes are not to be used.
-  bool faulted() const;
+  // Whether what was read from the mapping so far is the file's: no read
+  // faulted and the file (open as `fd`) has not shrunk.
+  bool Intact(int fd) const;
 
  private:
   friend class MappedRead;
