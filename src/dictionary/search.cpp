@@ -179,8 +179,9 @@ void ScanOnCallingThread(const Folders& folders, const PatternSet& patterns,
       std::int64_t size = 0;
       if (const int error = folders.Open(folder, file, &fd, &size))
         throw MakeFailure(error, where::kDictionaryOpen, path());
-      const MappedFile mapped = settings.map_files ? MappedFile(fd, size) : MappedFile();
-      const PieceSource source{folder, file, fd, size, settings.map_files ? &mapped : nullptr};
+      const bool map = size >= settings.map_files_from;
+      const MappedFile mapped = map ? MappedFile(fd, size) : MappedFile();
+      const PieceSource source{folder, file, fd, size, map ? &mapped : nullptr};
       int read_error = 0;
       std::int64_t lines_before = 0;
       for (std::int64_t begin = 0; begin < size && !summary.stopped;) {

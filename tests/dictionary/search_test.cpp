@@ -111,7 +111,7 @@ ScanSummary SearchWith(std::span<const std::filesystem::path> dirs,
   settings.count_only = run.count_only;
   settings.count_lines = true;
   settings.output_budget = run.output_budget;
-  settings.map_files = run.map_files;
+  settings.map_files_from = run.map_files ? 0 : kNeverMapped;
   return Search(dirs, patterns, settings, collector);
 }
 
