@@ -80,20 +80,17 @@ bool LearnerSearch::Keeps(int pattern, std::string_view line) const {
 }
 
 std::vector<std::string> LearnerSearch::FindNearest(const RunSearch& run) const {
-  const std::vector<std::string> probes = NearProbes(query_);
-  if (probes.empty()) return {};
+  if (query_.size() <= 2) return {};  // too short for its nearest words to mean anything
   NearestWords nearest(query_, options_.match);
-  MatchOptions options = options_.match;
-  options.whole_word = false;
-  std::vector<LineMatcher> matchers;
-  for (const std::string& probe : probes) matchers.emplace_back(probe, options);
-  // The words are weighed on the search's threads; only those within two
-  // edits come back.
-  const LineDigest digest = [&nearest](std::string_view line, std::string& out) {
-    return nearest.DigestLine(line, out);
+  // Every line is weighed, a piece at a time on the search's threads; only
+  // the words within two edits come back. The pattern is only what the
+  // search wants: no line holds a carriage return.
+  const LineMatcher no_line("\r", MatchOptions{});
+  const RunDigest digest = [&nearest](std::string_view lines, std::string& out) {
+    nearest.DigestRun(lines, out);
   };
   run(
-      matchers,
+      std::span(&no_line, 1),
       [&](std::string_view words, int, LineMatch) {
         nearest.TakeDigest(words);
         return ScanControl::kContinue;

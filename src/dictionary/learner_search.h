@@ -36,14 +36,15 @@ struct LearnerOptions {
 // pattern that matches it, and that pattern's match.
 using PatternVisitor =
     std::function<ScanControl(std::string_view line, int pattern, LineMatch match)>;
-// What the visitor is handed in place of a matching line, made on any of
-// the search's threads: false passes the line over.
-using LineDigest = std::function<bool(std::string_view line, std::string& digest)>;
-// Searches the dictionary for `patterns` (at least one), hands each hit
-// (or, with a digest, each line's digest) to the visitor in file order;
-// true when the whole dictionary was read.
+// What a piece's lines (a run of whole lines, text_file.h) come to, made on
+// any of the search's threads; appended to `digest`.
+using RunDigest = std::function<void(std::string_view run, std::string& digest)>;
+// Searches the dictionary for `patterns` (at least one), hands each hit to
+// the visitor in file order; with a digest, each piece's digest instead
+// (pattern -1, when not empty), the patterns' hits passed over. True when
+// the whole dictionary was read.
 using RunSearch = std::function<bool(std::span<const LineMatcher>, const PatternVisitor&,
-                                     const LineDigest* digest)>;
+                                     const RunDigest* digest)>;
 
 class LearnerSearch {
  public:

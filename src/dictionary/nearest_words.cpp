@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <cstring>
 #include <tuple>
 
 #include "charset/letters.h"
@@ -81,6 +82,9 @@ NearestWords::NearestWords(std::string_view query, const MatchOptions& options, 
     }
     if (counts_[slot] < 255) ++counts_[slot];
   }
+  if (query_.size() <= 64)
+    for (std::size_t i = 0; i < query_.size(); ++i)
+      positions_[static_cast<unsigned char>(query_[i])] |= std::uint64_t{1} << i;
   std::array<bool, 256> in_query{};
   for (const char c : query_) in_query[static_cast<unsigned char>(c)] = true;
   for (unsigned b = 0; b < 256; ++b) {
@@ -88,6 +92,7 @@ NearestWords::NearestWords(std::string_view query, const MatchOptions& options, 
         folds_ ? fold_(static_cast<unsigned char>(b)) : static_cast<unsigned char>(b);
     known_[b] = in_query[c] || in_query[kCwiLetters[c].first_capital];
   }
+  stretches_ = StretchFilter(known_);
 }
 
 bool NearestWords::MayHoldNearWord(std::string_view line) const {
@@ -130,52 +135,99 @@ void NearestWords::OfferLine(std::string_view line) {
   EachWord(line, [this](std::string_view word) { Offer(word); });
 }
 
-bool NearestWords::Weigh(std::string_view word, int bound, std::string& normal,
-                         int& distance) const {
-  const std::size_t n = query_.size();
+int NearestWords::Distance(std::string_view word, int bound) const {
+  const std::size_t n = query_.size(), m = word.size();
   const auto most = static_cast<std::size_t>(bound);
-  if (word.empty() || word.size() + most < n || word.size() > n + most) return false;
-  // Each edit brings at most one letter the query lacks: a cheap test that
-  // turns most words away before anything is built.
-  std::array<std::uint8_t, 33> left = counts_;
-  int foreign = 0;
-  for (std::size_t i = 0; quick_test_ && i < word.size(); ++i) {
+  if (m == 0 || m + most < n || m > n + most) return bound + 1;
+  const auto normal_at = [&](std::size_t i) {
     auto c = static_cast<unsigned char>(word[i]);
     if (folds_) c = fold_(c);
-    if (i == 0) c = kCwiLetters[c].first_capital;
-    auto& count = left[slot_[c]];
-    if (count > 0)
-      --count;
-    else if (++foreign > bound)
-      return false;
+    return i == 0 ? kCwiLetters[c].first_capital : c;
+  };
+  // Each edit brings at most one letter the query lacks: a cheap test that
+  // turns most words away before they are compared.
+  if (quick_test_) {
+    std::array<std::uint8_t, 33> left = counts_;
+    int foreign = 0;
+    for (std::size_t i = 0; i < m; ++i) {
+      auto& count = left[slot_[normal_at(i)]];
+      if (count > 0)
+        --count;
+      else if (++foreign > bound)
+        return bound + 1;
+    }
   }
-  normal = Normal(word);
-  distance = EditDistance(query_, normal, bound);
-  return distance > 0 && distance <= bound;
+  if (n == 0 || n > 64) return EditDistance(query_, Normal(word), bound);
+  // The optimal string alignment distance, one column of the table per
+  // byte of the word, the query's rows as the bits of a word (Hyyro's
+  // bit-vector algorithm with transpositions).
+  const std::uint64_t last = std::uint64_t{1} << (n - 1);
+  std::uint64_t plus = ~std::uint64_t{0}, minus = 0, diagonal = 0, previous = 0;
+  int score = static_cast<int>(n);
+  for (std::size_t j = 0; j < m; ++j) {
+    const std::uint64_t equal = positions_[normal_at(j)];
+    const std::uint64_t swapped = ((~diagonal & equal) << 1) & previous;
+    diagonal = (((equal & plus) + plus) ^ plus) | equal | minus | swapped;
+    std::uint64_t up = minus | ~(diagonal | plus);
+    const std::uint64_t down = plus & diagonal;
+    if (up & last) ++score;
+    if (down & last) --score;
+    up = (up << 1) | 1;  // the first row grows by one a column
+    plus = (down << 1) | ~(diagonal | up);
+    minus = up & diagonal;
+    previous = equal;
+  }
+  return std::min(score, bound + 1);
 }
 
 void NearestWords::Offer(std::string_view word) {
-  std::string normal;
-  int distance = 0;
-  if (auto found = candidates_.find(Normal(word)); found != candidates_.end()) {
+  std::string normal = Normal(word);
+  if (auto found = candidates_.find(normal); found != candidates_.end()) {
     ++found->second.lines;
     return;
   }
-  if (Weigh(word, bound_, normal, distance)) Take(word, normal, distance);
+  const int distance = Distance(word, bound_);
+  if (distance > 0 && distance <= bound_) Take(word, normal, distance);
+}
+
+void NearestWords::DigestWords(std::string_view line, std::string& digest) const {
+  EachWord(line, [&](std::string_view word) {
+    const int bound = DigestBound();
+    const int distance = Distance(word, bound);
+    if (distance == 0 || distance > bound) return;
+    if (distance == 1 && bound > 1) digest_bound_.store(1, std::memory_order_relaxed);
+    digest += static_cast<char>(distance);
+    digest += static_cast<char>(word.size());
+    digest += word;
+  });
 }
 
 bool NearestWords::DigestLine(std::string_view line, std::string& digest) const {
   if (!MayHoldNearWord(line)) return false;
   const std::size_t before = digest.size();
-  std::string normal;
-  int distance = 0;
-  EachWord(line, [&](std::string_view word) {
-    if (!Weigh(word, 2, normal, distance)) return;
-    digest += static_cast<char>(distance);
-    digest += static_cast<char>(word.size());
-    digest += word;
-  });
+  DigestWords(line, digest);
   return digest.size() > before;
+}
+
+void NearestWords::DigestRun(std::string_view run, std::string& digest) const {
+  const std::size_t n = query_.size();
+  const int bound = DigestBound();
+  const auto most = static_cast<std::size_t>(bound);
+  if (n > most + 1 && n - most <= StretchFilter::kWidest) {
+    stretches_.EachLine(run, n - most, bound,
+                        [&](std::string_view line) { DigestWords(line, digest); });
+    return;
+  }
+  const char* const end = run.data() + run.size();
+  for (const char* line = run.data(); line < end;) {
+    const auto* cr = static_cast<const char*>(
+        std::memchr(line, textbyte::kCr, static_cast<std::size_t>(end - line)));
+    const char* line_end = cr != nullptr ? cr : end;
+    DigestLine({line, static_cast<std::size_t>(line_end - line)}, digest);
+    if (cr == nullptr) break;
+    line = cr + 1;
+    if (line < end && *line == textbyte::kLf) ++line;
+  }
 }
 
 void NearestWords::TakeDigest(std::string_view digest) {

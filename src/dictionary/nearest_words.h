@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "dictionary/match_rule.h"
+#include "dictionary/stretch_filter.h"
 
 namespace szotar {
 
@@ -42,6 +44,9 @@ class NearestWords {
   // edits to `digest` and says whether there were any; TakeDigest, on one
   // thread, offers them.
   bool DigestLine(std::string_view line, std::string& digest) const;
+  // DigestLine for each line of a run of whole lines (text_file.h), into
+  // one digest.
+  void DigestRun(std::string_view run, std::string& digest) const;
   void TakeDigest(std::string_view digest);
 
   // The form a word is compared in (folded, first letter in capitals).
@@ -61,11 +66,18 @@ class NearestWords {
     std::string shown;  // as first met
   };
   bool Better(const std::string& a, const std::string& b) const;
-  // The word's normal form and its distance when it is within `bound`.
-  bool Weigh(std::string_view word, int bound, std::string& normal, int& distance) const;
+  // The word's distance from the query when it is within `bound`, else
+  // `bound` + 1; the word as met, folded and raised as it is read.
+  int Distance(std::string_view word, int bound) const;
+  // The largest distance a thread's digest still needs: one once any
+  // thread has met a word one edit away, since every word two away is then
+  // dropped by TakeDigest, whatever the order it sees them in.
+  int DigestBound() const { return digest_bound_.load(std::memory_order_relaxed); }
   void Take(std::string_view word, const std::string& normal, int distance);
   template <class Each>
   void EachWord(std::string_view line, Each&& each) const;
+  // DigestLine once the line is known to be worth it.
+  void DigestWords(std::string_view line, std::string& digest) const;
   // Whether the line may hold a word within two edits: some stretch of it as
   // long as the shortest such word with at most two bytes the query lacks.
   // Most lines fail this for a query of several letters, before they are
@@ -86,6 +98,11 @@ class NearestWords {
   // A byte of a line that may stand for one of the query's letters, in the
   // middle of a word or, raised, at its start.
   std::array<bool, 256> known_{};
+  // For the bit-parallel distance (a query of at most 64 bytes): the
+  // positions in the query of each byte.
+  std::array<std::uint64_t, 256> positions_{};
+  mutable std::atomic<int> digest_bound_{2};
+  StretchFilter stretches_{known_};  // the lines MayHoldNearWord passes, a run at a time
 };
 
 }  // namespace szotar

@@ -102,6 +102,7 @@ PieceFacts ProcessRun(std::string_view run, int folder, int file, const PatternS
   if (run.empty()) return facts;
   facts.any_line = true;
   if (settings.count_lines) out.lines = LinesIn(run);
+  sink.OnRun(run, folder, file, out);
   if (settings.count_only) {
     out.hits = patterns.Count(run, scratch);
     if (out.hits == kRunHoldsCtrlZ) {

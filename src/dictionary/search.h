@@ -81,6 +81,12 @@ class SearchSink {
   // kStop ends the search once the piece is handed over. Never called when
   // the search only counts.
   virtual ScanControl OnHit(const SearchHit& hit, PieceResult& out) = 0;
+  // Each piece's lines (a run of whole lines, as text_file.h reads them),
+  // before its hits, on the thread that searches it and under OnHit's
+  // rules: for a sink that weighs every line, not only the matching ones.
+  virtual void OnRun(std::string_view run, int dictionary, int file, PieceResult& out) {
+    (void)run, (void)dictionary, (void)file, (void)out;
+  }
   // Each piece that holds lines, on the calling thread, in file order,
   // after its hits; true ends the search. The sink may keep `out`'s
   // buffers' contents no longer than the call.

@@ -18,23 +18,20 @@ struct Record {
 
 class VisitingSink final : public SearchSink {
  public:
-  VisitingSink(const PatternVisitor& visit, const LineDigest* digest)
+  VisitingSink(const PatternVisitor& visit, const RunDigest* digest)
       : visit_(visit), digest_(digest) {}
 
   // On the search's threads: only `out` is written.
-  ScanControl OnHit(const SearchHit& hit, PieceResult& out) override {
-    std::string_view text = hit.text;
+  void OnRun(std::string_view run, int, int, PieceResult& out) override {
+    if (digest_ == nullptr) return;
     thread_local std::string digested;
-    if (digest_ != nullptr) {
-      digested.clear();
-      if (!(*digest_)(hit.text, digested)) return ScanControl::kContinue;
-      text = digested;
-    }
-    const Record record{hit.pattern, static_cast<std::uint32_t>(hit.match.start),
-                        static_cast<std::uint32_t>(hit.match.length),
-                        static_cast<std::uint32_t>(text.size())};
-    out.bytes.Append({reinterpret_cast<const char*>(&record), sizeof record});
-    out.bytes.Append(text);
+    digested.clear();
+    (*digest_)(run, digested);
+    if (!digested.empty()) Keep(-1, {}, digested, out);
+  }
+
+  ScanControl OnHit(const SearchHit& hit, PieceResult& out) override {
+    if (digest_ == nullptr) Keep(hit.pattern, hit.match, hit.text, out);
     return ScanControl::kContinue;
   }
 
@@ -58,8 +55,16 @@ class VisitingSink final : public SearchSink {
   bool stopped() const { return stopped_; }
 
  private:
+  static void Keep(int pattern, LineMatch match, std::string_view text, PieceResult& out) {
+    const Record record{pattern, static_cast<std::uint32_t>(match.start),
+                        static_cast<std::uint32_t>(match.length),
+                        static_cast<std::uint32_t>(text.size())};
+    out.bytes.Append({reinterpret_cast<const char*>(&record), sizeof record});
+    out.bytes.Append(text);
+  }
+
   const PatternVisitor& visit_;
-  const LineDigest* digest_;
+  const RunDigest* digest_;
   bool stopped_ = false;
 };
 
@@ -69,7 +74,7 @@ RunSearch SearchRunner(std::vector<std::filesystem::path> dictionaries, int thre
                        std::optional<FileFailure>* failure) {
   return [dictionaries = std::move(dictionaries), threads, failure](
              std::span<const LineMatcher> patterns, const PatternVisitor& visit,
-             const LineDigest* digest) {
+             const RunDigest* digest) {
     VisitingSink sink(visit, digest);
     SearchSettings settings;
     settings.threads = threads;

@@ -20,16 +20,18 @@ using Lines = std::vector<std::string>;
 // named by the first pattern that matches it.
 RunSearch Over(const Lines& lines, int* searches = nullptr) {
   return [&lines, searches](std::span<const LineMatcher> patterns, const PatternVisitor& visit,
-                            const LineDigest* digest) {
+                            const RunDigest* digest) {
     if (searches != nullptr) ++*searches;
+    if (digest != nullptr) {  // all the lines as one piece
+      std::string run, digested;
+      for (const std::string& line : lines) run += line + "\r\n";
+      (*digest)(run, digested);
+      return digested.empty() || visit(digested, -1, {}) != ScanControl::kStop;
+    }
     for (const std::string& line : lines)
       for (std::size_t p = 0; p < patterns.size(); ++p)
         if (const auto match = patterns[p].Find(line)) {
-          std::string digested;
-          if (digest != nullptr && !(*digest)(line, digested)) break;
-          if (visit(digest != nullptr ? digested : line, static_cast<int>(p), *match) ==
-              ScanControl::kStop)
-            return false;
+          if (visit(line, static_cast<int>(p), *match) == ScanControl::kStop) return false;
           break;
         }
     return true;

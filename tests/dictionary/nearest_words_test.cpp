@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -162,6 +165,45 @@ TEST(NearestWords, GivesTheSameThroughDigestsAsLineByLine) {
   std::string none;
   EXPECT_FALSE(digested.DigestLine(Cwi("Wald (r)      erdő"), none));
   EXPECT_TRUE(none.empty());
+}
+
+}  // namespace
+}  // namespace szotar
+
+namespace szotar {
+namespace {
+
+TEST(NearestWords, WeighsEveryWordAtItsOwnDistance) {
+  // Many short words of three letters, the nearest chosen against the plain
+  // table of edits: the fast comparison must agree with it on every word,
+  // swaps, doubled letters and lengths two apart among them.
+  std::uint32_t seed = 12345;
+  const auto next = [&seed](std::uint32_t below) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 16) % below;
+  };
+  const auto random_word = [&](std::size_t shortest, std::size_t longest) {
+    std::string word(shortest + next(static_cast<std::uint32_t>(longest - shortest + 1)), 'a');
+    for (char& c : word) c = static_cast<char>('a' + next(3));
+    return word;
+  };
+  for (int round = 0; round < 300; ++round) {
+    const std::string query = "X" + random_word(2, 7);
+    NearestWords nearest(query, MatchOptions{}, 1000);
+    std::vector<std::string> words;
+    for (int i = 0; i < 40; ++i) words.push_back("X" + random_word(0, 9));
+    int best = 3;
+    for (const std::string& word : words) {
+      nearest.Offer(word);
+      const int d = EditDistance(query, word, 2);
+      if (d > 0) best = std::min(best, d);
+    }
+    std::set<std::string> expected;
+    for (const std::string& word : words)
+      if (best <= 2 && EditDistance(query, word, 2) == best) expected.insert(word);
+    const Words found = nearest.Best();
+    EXPECT_EQ(std::set<std::string>(found.begin(), found.end()), expected) << query;
+  }
 }
 
 }  // namespace

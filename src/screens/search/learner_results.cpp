@@ -21,24 +21,30 @@ namespace {
 // the row that the page breaks and the question write.
 constexpr int kNoteColumn = 5, kNoteRow = 4;
 
-// Each hit handed over as it is found, on the calling thread; the hit's
-// dictionary is kept where the visitor can read it.
+// Each hit (or each piece's digest) handed over as it is found, on the
+// calling thread; the hit's dictionary is kept where the visitor can read
+// it.
 class VisitingSink final : public SearchSink {
  public:
-  VisitingSink(const PatternVisitor& visit, const LineDigest* digest, int& dictionary)
+  VisitingSink(const PatternVisitor& visit, const RunDigest* digest, int& dictionary)
       : visit_(visit), digest_(digest), dictionary_(dictionary) {}
-  ScanControl OnHit(const SearchHit& hit, PieceResult&) override {
-    dictionary_ = hit.dictionary;
-    if (digest_ == nullptr) return visit_(hit.text, hit.pattern, hit.match);
+  void OnRun(std::string_view run, int dictionary, int, PieceResult&) override {
+    if (digest_ == nullptr) return;
+    dictionary_ = dictionary;
     digested_.clear();
-    if (!(*digest_)(hit.text, digested_)) return ScanControl::kContinue;
-    return visit_(digested_, hit.pattern, hit.match);
+    (*digest_)(run, digested_);
+    if (!digested_.empty()) visit_(digested_, -1, {});  // a digest's visitor goes on
+  }
+  ScanControl OnHit(const SearchHit& hit, PieceResult&) override {
+    if (digest_ != nullptr) return ScanControl::kContinue;
+    dictionary_ = hit.dictionary;
+    return visit_(hit.text, hit.pattern, hit.match);
   }
   bool OnPiece(PieceResult&) override { return false; }
 
  private:
   const PatternVisitor& visit_;
-  const LineDigest* digest_;
+  const RunDigest* digest_;
   int& dictionary_;
   std::string digested_;
 };
@@ -47,7 +53,7 @@ class VisitingSink final : public SearchSink {
 // piece of kScanBlockSize at a time; a file failure is reported and ends
 // the program, after the hits before it.
 ScanSummary SearchForScreens(Program& program, std::span<const LineMatcher> patterns,
-                             const PatternVisitor& visit, const LineDigest* digest = nullptr,
+                             const PatternVisitor& visit, const RunDigest* digest = nullptr,
                              int* dictionary = nullptr) {
   int ignored = 0;
   VisitingSink sink(visit, digest, dictionary != nullptr ? *dictionary : ignored);
@@ -75,7 +81,7 @@ bool UsesLearnerSearch(const Program& program) { return program.Learner.Any() ||
 void ListLearnerResults(Program& program) {
   LearnerSearch search(program.Query, program.Learner);
   const RunSearch run = [&program](std::span<const LineMatcher> patterns,
-                                   const PatternVisitor& visit, const LineDigest* digest) {
+                                   const PatternVisitor& visit, const RunDigest* digest) {
     return !SearchForScreens(program, patterns, visit, digest).stopped;
   };
   search.FollowLdLines(run);
