@@ -34,6 +34,13 @@ struct FoldAnchors {
 };
 }  // namespace block_detail
 
+// How the search of a run ended: at its end, stopped by the handler, or at
+// a Ctrl-Z, which a run read straight from a mapped file may hold (what the
+// reader hands over never does): the run's results are then not to be
+// used, as the file ends at the Ctrl-Z.
+enum class RunEnd { kWhole, kStopped, kCtrlZ };
+// What Count gives for a run that holds a Ctrl-Z.
+inline constexpr std::int64_t kRunHoldsCtrlZ = -1;
 // Called for each matching line (at most 255 characters, without its line end).
 using HitHandler = std::function<ScanControl(std::string_view line)>;
 // The matching lines of a run, gathered for their handler.
@@ -54,10 +61,11 @@ class BlockSearch {
   // within its first 255 characters to `hits`, in order; what is left in
   // the batch at the end is the caller's to hand over. `run` holds whole
   // lines (a carriage return, with one line feed after it, ends each) and
-  // is followed by kReadSlack readable bytes. True when the batch's handler
-  // ended the scan.
-  bool Scan(std::string_view run, LineBatch& hits) const;
-  // The number of lines of `run` that Scan would hand over.
+  // is followed by kReadSlack readable bytes. A Ctrl-Z in it ends the
+  // scan (RunEnd::kCtrlZ), perhaps after some batches were handed over.
+  RunEnd Scan(std::string_view run, LineBatch& hits) const;
+  // The number of lines of `run` that Scan would hand over, or
+  // kRunHoldsCtrlZ.
   std::int64_t Count(std::string_view run) const;
 
   // Whether Scan and Count take the run as it is, folding it themselves.
@@ -69,7 +77,7 @@ class BlockSearch {
   void UseAvx2(bool on);
 
  private:
-  bool ScanEveryLine(std::string_view run, LineBatch& hits) const;
+  RunEnd ScanEveryLine(std::string_view run, LineBatch& hits) const;
 
   std::string query_, capitalised_;
   bool can_match_ = true;

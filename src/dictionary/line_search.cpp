@@ -21,7 +21,7 @@ std::string_view LineSearch::Searched(std::string_view run, std::string& scratch
   return {scratch.data(), run.size()};
 }
 
-bool LineSearch::Scan(std::string_view run, std::string& scratch, PatternBatch& hits) const {
+RunEnd LineSearch::Scan(std::string_view run, std::string& scratch, PatternBatch& hits) const {
   const std::string_view searched = Searched(run, scratch);
   const bool test_each = locate_ || !matcher_.probe_is_exact();
   const LineBatch::Handler test = [&](std::span<const std::string_view> found) {
@@ -37,7 +37,9 @@ bool LineSearch::Scan(std::string_view run, std::string& scratch, PatternBatch& 
     return ScanControl::kContinue;
   };
   LineBatch probed(test);
-  return search_.Scan(searched, probed) || probed.Hand();
+  const RunEnd ended = search_.Scan(searched, probed);
+  if (ended != RunEnd::kWhole) return ended;
+  return probed.Hand() ? RunEnd::kStopped : RunEnd::kWhole;
 }
 
 std::int64_t LineSearch::Count(std::string_view run, std::string& scratch) const {
@@ -48,7 +50,7 @@ std::int64_t LineSearch::Count(std::string_view run, std::string& scratch) const
     return ScanControl::kContinue;
   };
   PatternBatch hits(count);
-  Scan(run, scratch, hits);
+  if (Scan(run, scratch, hits) == RunEnd::kCtrlZ) return kRunHoldsCtrlZ;
   hits.Hand();
   return lines;
 }

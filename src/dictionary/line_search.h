@@ -32,10 +32,10 @@ class LineSearch {
   // Adds every matching line of `run` (whole lines as LineRanges::ReadLines
   // gives them, followed by kReadSlack readable bytes) to `hits`, in order;
   // what is left in the batch at the end is the caller's to hand over.
-  // `scratch` holds the folded copy; each thread has its own. True when the
-  // batch's handler ended the scan.
-  bool Scan(std::string_view run, std::string& scratch, PatternBatch& hits) const;
-  // The number of lines Scan would hand over.
+  // `scratch` holds the folded copy; each thread has its own. How it
+  // ended: a Ctrl-Z in the run ends it as BlockSearch::Scan says.
+  RunEnd Scan(std::string_view run, std::string& scratch, PatternBatch& hits) const;
+  // The number of lines Scan would hand over, or kRunHoldsCtrlZ.
   std::int64_t Count(std::string_view run, std::string& scratch) const;
 
  private:

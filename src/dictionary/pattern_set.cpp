@@ -26,7 +26,7 @@ PatternSet::PatternSet(std::span<const LineMatcher> patterns, bool locate) : pat
     searches_.emplace_back(patterns[p], locate, static_cast<int>(p));
 }
 
-bool PatternSet::Scan(std::string_view run, Scratch& scratch, PatternBatch& hits) const {
+RunEnd PatternSet::Scan(std::string_view run, Scratch& scratch, PatternBatch& hits) const {
   if (scratch.folded.size() < searches_.size()) scratch.folded.resize(searches_.size());
   if (searches_.size() == 1) return searches_[0].Scan(run, scratch.folded[0], hits);
   // Each pattern's hits, then in line order with the first pattern of each
@@ -39,7 +39,8 @@ bool PatternSet::Scan(std::string_view run, Scratch& scratch, PatternBatch& hits
   };
   for (std::size_t p = 0; p < searches_.size(); ++p) {
     PatternBatch pattern_hits(keep);
-    searches_[p].Scan(run, scratch.folded[p], pattern_hits);
+    if (searches_[p].Scan(run, scratch.folded[p], pattern_hits) == RunEnd::kCtrlZ)
+      return RunEnd::kCtrlZ;
     pattern_hits.Hand();
   }
   std::stable_sort(found.begin(), found.end(), [](const PatternHit& a, const PatternHit& b) {
@@ -49,9 +50,9 @@ bool PatternSet::Scan(std::string_view run, Scratch& scratch, PatternBatch& hits
   for (const PatternHit& hit : found) {
     if (hit.line.data() == previous) continue;
     previous = hit.line.data();
-    if (hits.Add(hit)) return true;
+    if (hits.Add(hit)) return RunEnd::kStopped;
   }
-  return false;
+  return RunEnd::kWhole;
 }
 
 std::int64_t PatternSet::Count(std::string_view run, Scratch& scratch) const {
@@ -65,7 +66,7 @@ std::int64_t PatternSet::Count(std::string_view run, Scratch& scratch) const {
     return ScanControl::kContinue;
   };
   PatternBatch hits(count);
-  Scan(run, scratch, hits);
+  if (Scan(run, scratch, hits) == RunEnd::kCtrlZ) return kRunHoldsCtrlZ;
   hits.Hand();
   return lines;
 }

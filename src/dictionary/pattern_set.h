@@ -30,9 +30,10 @@ class PatternSet {
   // Adds each matching line of `run` (whole lines, followed by kReadSlack
   // readable bytes) to `hits`, in order, with the first pattern that
   // matches it; what is left in the batch at the end is the caller's to
-  // hand over. True when the batch's handler ended the scan.
-  bool Scan(std::string_view run, Scratch& scratch, PatternBatch& hits) const;
-  // The number of lines Scan would hand over.
+  // hand over. How it ended (a Ctrl-Z in the run ends it as
+  // BlockSearch::Scan says).
+  RunEnd Scan(std::string_view run, Scratch& scratch, PatternBatch& hits) const;
+  // The number of lines Scan would hand over, or kRunHoldsCtrlZ.
   std::int64_t Count(std::string_view run, Scratch& scratch) const;
   // Whether the last line of `run` matches.
   bool LastLineMatches(std::string_view run) const;
