@@ -81,6 +81,7 @@ class LearnerSearch {
   std::vector<PlannedPattern> patterns_;
   std::vector<LineMatcher> matchers_;
   std::vector<LineMatcher> headwords_;  // per pattern, for kHeadword ones
+  ByteFold fold_;                       // the nearest words' folding
 };
 
 // The texts a line must contain one of to hold a word within two edits of
