@@ -82,9 +82,15 @@ bool LearnerSearch::Keeps(int pattern, std::string_view line) const {
   return HeadwordIs(line, headwords_[index]);
 }
 
+std::unique_ptr<NearestWords> LearnerSearch::MakeNearest() const {
+  if (query_.size() <= 2) return nullptr;
+  return std::make_unique<NearestWords>(query_, options_.match);
+}
+
 std::vector<std::string> LearnerSearch::FindNearest(const RunSearch& run) const {
-  if (query_.size() <= 2) return {};  // too short for its nearest words to mean anything
-  NearestWords nearest(query_, options_.match);
+  const std::unique_ptr<NearestWords> made = MakeNearest();
+  if (!made) return {};
+  NearestWords& nearest = *made;
   // Every line is weighed, a piece at a time on the search's threads; only
   // the words within two edits come back. The pattern is only what the
   // search wants: no line holds a carriage return.

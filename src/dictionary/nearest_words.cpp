@@ -227,7 +227,7 @@ void NearestWords::DigestRun(std::string_view run, std::string& digest) const {
   const auto most = static_cast<std::size_t>(bound);
   if (n > most && n + most <= StretchFilter::kLongest) {
     stretches_->EachLine(run, n - most, n + most, bound,
-                        [&](std::string_view line) { DigestWords(line, digest); });
+                         [&](std::string_view line) { DigestWords(line, digest); });
     return;
   }
   const char* const end = run.data() + run.size();

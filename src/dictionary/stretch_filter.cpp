@@ -88,8 +88,8 @@ __attribute__((target("avx2"))) std::size_t FillAvx2(const std::uint8_t* tables[
                                                      ChunkBits& bits) {
   __m256i low[3], high[3];
   for (int t = 0; t < 3; ++t) {
-    low[t] = _mm256_broadcastsi128_si256(
-        _mm_load_si128(reinterpret_cast<const __m128i*>(tables[t])));
+    low[t] =
+        _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(tables[t])));
     high[t] = _mm256_broadcastsi128_si256(
         _mm_load_si128(reinterpret_cast<const __m128i*>(tables[t] + 16)));
   }
@@ -102,8 +102,7 @@ __attribute__((target("avx2"))) std::size_t FillAvx2(const std::uint8_t* tables[
   for (; i + 64 <= n; i += 64) {
     std::uint64_t words[4] = {};
     for (std::size_t half = 0; half < 2; ++half) {
-      const __m256i v =
-          _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes + i + 32 * half));
+      const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes + i + 32 * half));
       const __m256i lo = _mm256_and_si256(v, nibble);
       const __m256i bit =
           _mm256_shuffle_epi8(powers, _mm256_and_si256(_mm256_srli_epi16(v, 4), nibble));
@@ -114,7 +113,8 @@ __attribute__((target("avx2"))) std::size_t FillAvx2(const std::uint8_t* tables[
         const auto in = ~static_cast<std::uint32_t>(_mm256_movemask_epi8(none));
         words[t] |= static_cast<std::uint64_t>(in) << (32 * half);
       }
-      const auto returns = static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, cr)));
+      const auto returns =
+          static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, cr)));
       words[3] |= static_cast<std::uint64_t>(returns) << (32 * half);
     }
     for (int t = 0; t < 3; ++t) (*rows[t])[i / 64] = words[t];
@@ -180,8 +180,7 @@ std::array<std::uint64_t, StretchFilter::kChunkWords> StretchFilter::Starts(
   // A stretch may start after a byte that may stand before one, or at the
   // run's start.
   Row start{};
-  const bool first_may_start =
-      first == 0 || before_[static_cast<unsigned char>(run[first - 1])];
+  const bool first_may_start = first == 0 || before_[static_cast<unsigned char>(run[first - 1])];
   for (std::size_t k = 0; k < kRowWords; ++k)
     start[k] = bits.before[k] << 1 |
                (k > 0 ? bits.before[k - 1] >> 63 : static_cast<std::uint64_t>(first_may_start));
@@ -244,11 +243,12 @@ std::string_view LineAround(std::string_view run, std::size_t at) {
     }
   start = std::min(start, run.size());
   const std::size_t from = std::max(start, at);
-  const void* cr = from < run.size() ? std::memchr(run.data() + from, textbyte::kCr, run.size() - from)
-                                     : nullptr;
-  const std::size_t end =
-      cr != nullptr ? static_cast<std::size_t>(static_cast<const char*>(cr) - run.data())
-                    : run.size();
+  const void* cr = from < run.size()
+                       ? std::memchr(run.data() + from, textbyte::kCr, run.size() - from)
+                       : nullptr;
+  const std::size_t end = cr != nullptr
+                              ? static_cast<std::size_t>(static_cast<const char*>(cr) - run.data())
+                              : run.size();
   return run.substr(start, std::max(end, start) - start);
 }
 

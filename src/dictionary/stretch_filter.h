@@ -35,8 +35,8 @@ class StretchFilter {
   // each line without its line end. A line may be named that holds none,
   // never one passed over that holds one.
   template <class Each>
-  void EachLine(std::string_view run, std::size_t shortest, std::size_t longest,
-                int most_outside, Each&& each) const;
+  void EachLine(std::string_view run, std::size_t shortest, std::size_t longest, int most_outside,
+                Each&& each) const;
 
   // The bytes of a run's starts are worked out this many at a time.
   static constexpr std::size_t kChunkWords = 64;
