@@ -17,6 +17,7 @@
 // it was when the search began.
 #pragma once
 
+#include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -103,6 +104,13 @@ inline constexpr std::size_t kScanBlockSize = 128 * 1024;
 // The fewest pieces that go ahead when their outputs are large.
 inline constexpr std::size_t kFewestInFlight = 2;
 
+// No file is mapped.
+inline constexpr std::int64_t kNeverMapped = INT64_MAX;
+// What the command line maps: on smaller files the faults and the unmapping
+// cost more than the copies they save (files of 6 MB were searched more
+// slowly mapped, files of 60 MB faster).
+inline constexpr std::int64_t kMappedFilesFrom = 32 * 1024 * 1024;
+
 struct SearchSettings {
   // 1: everything on the calling thread, one file open at a time and
   // nothing read ahead. More: that many threads read and search pieces while
@@ -113,6 +121,10 @@ struct SearchSettings {
   bool locate = false;       // fill SearchHit::match
   bool count_lines = false;  // fill SearchHit::line, PieceResult::lines and first_line
   std::size_t piece_size = kPieceSize;
+  // With one thread, files of at least this many bytes are read through a
+  // mapping (MappedFile) rather than by copying each piece; kNeverMapped:
+  // none, as the screens want. Several threads always copy.
+  std::int64_t map_files_from = kNeverMapped;
   // With several threads: how many pieces may be read ahead of the one
   // handed over; 0: four a thread. Their results are what the search holds.
   std::size_t pieces_in_flight = 0;
