@@ -73,7 +73,17 @@ class HitPrinter final : public SearchSink {
     return ScanControl::kContinue;
   }
 
+  // On the search's threads: only `out` is written.
+  void OnRun(std::string_view run, int, int, PieceResult& out) override {
+    if (!plan_.digest || !first_pass_) return;
+    thread_local std::string digested;
+    digested.clear();
+    plan_.digest(run, digested);
+    out.beside.Append(digested);
+  }
+
   bool OnPiece(PieceResult& out) override {
+    if (first_pass_ && plan_.take && !out.beside.empty()) plan_.take(out.beside.view());
     if (first_pass_) hits_ += out.hits;
     if (!ranked_ && !format_.NeedsLineNumbers() &&
         printed_ + static_cast<std::int64_t>(out.marks.size()) <= max_) {
@@ -116,6 +126,7 @@ class HitPrinter final : public SearchSink {
         (ranked_ ? kHeldBytes : 0);
     SearchSettings settings;
     settings.threads = threads;
+    settings.map_files_from = kMappedFilesFrom;
     settings.locate = format_.NeedsMatch();
     settings.count_lines = NeedsLineNumbers();
     settings.output_budget = std::max(kScanMemory - std::min(rest, kScanMemory), kLeastForOutputs);
@@ -215,6 +226,7 @@ std::int64_t CountHits(const DictionarySet& dictionaries, const LineMatcher& mat
   HitCounter counter;
   SearchSettings settings;
   settings.threads = threads;
+  settings.map_files_from = kMappedFilesFrom;
   settings.count_only = true;
 
   const ScanSummary summary =
@@ -248,6 +260,7 @@ std::int64_t CountPlannedHits(const DictionarySet& dictionaries, const HitPlan& 
     HitCounter counter;
     SearchSettings settings;
     settings.threads = threads;
+    settings.map_files_from = kMappedFilesFrom;
     settings.count_only = true;
     const ScanSummary summary = Search(dictionaries.folders, plan.patterns, settings, counter);
     if (summary.failure) throw *summary.failure;
@@ -256,6 +269,7 @@ std::int64_t CountPlannedHits(const DictionarySet& dictionaries, const HitPlan& 
   PlannedCounter counter(plan);
   SearchSettings settings;
   settings.threads = threads;
+  settings.map_files_from = kMappedFilesFrom;
   const ScanSummary summary = Search(dictionaries.folders, plan.patterns, settings, counter);
   if (summary.failure) throw *summary.failure;
   return summary.hits;

@@ -8,7 +8,9 @@
 //   Mask Candidates(const char* at) const: the places where an occurrence
 //     of the query may start, by the bytes it compares: the first (either
 //     form's), the second and the last byte for a plain needle (ProbeBytes),
-//     three chosen places through the fold for a folded one;
+//     three chosen places through the fold for a folded one; never 0 when
+//     the chunk holds a Ctrl-Z, which ends the search (its bits may then
+//     stand for it);
 //   static Mask Equal(const char* at, char byte).
 // Both may read 63 + the query's length bytes from `at`. For a query of up
 // to three bytes the candidates are the occurrences.
@@ -34,14 +36,20 @@ struct ProbeBytes {
         o(Splat(other_first)),
         s(Splat(second)),
         l(Splat(last)),
+        z(Splat(textbyte::kCtrlZ)),
         two_firsts(first != other_first),
         distance(distance_in) {}
-  V f, o, s, l;
+  V f, o, s, l, z;
   bool two_firsts;
   std::size_t distance;
 };
 
 inline int LowestBit(Mask mask) { return __builtin_ctzll(mask); }
+// The bits of a chunk's first `left` bytes (all of them from 64 on).
+template <class Size>
+inline Mask Below(Size left) {
+  return left >= static_cast<Size>(kChunk) ? ~Mask{0} : (Mask{1} << left) - 1;
+}
 inline int HighestBit(Mask mask) { return 63 - __builtin_clzll(mask); }
 
 // The start of the line after the carriage return at `cr`: one line feed
@@ -68,7 +76,7 @@ class Kernel {
  public:
   explicit Kernel(const Needle& needle) : needle_(needle), probe_(needle) {}
 
-  bool Scan(std::string_view run, const HitHandler& on_hit) const {
+  RunEnd Scan(std::string_view run, const HitHandler& on_hit) const {
     const char* const end = run.data() + run.size();
     const auto hand_over = [&](const char* line, const char* line_end) {
       std::string_view tested(line, static_cast<std::size_t>(line_end - line));
@@ -96,7 +104,8 @@ class Kernel {
   // Counting needs no line starts, only the carry of the walk below, so it
   // has a loop of its own without calls in the usual chunk: the vector
   // constants stay in registers. Offsets from the run's start rather than
-  // pointers, so that "no carriage return yet" can be -1.
+  // pointers, so that "no carriage return yet" can be -1. kRunHoldsCtrlZ
+  // for a run with a Ctrl-Z.
   std::int64_t Count(std::string_view run) const {
     const std::size_t m = needle_.query.size();
     const bool first_may_be_line_feed =
@@ -151,6 +160,7 @@ class Kernel {
         found = next.found;
         if (at > whole_end) break;
       }
+      if (found != 0 && Probe::Equal(begin + at, textbyte::kCtrlZ) != 0) return kRunHoldsCtrlZ;
       found = Verified(begin + at, found);
       chunk(at, found, size - at);
       at += kChunk;
@@ -159,6 +169,8 @@ class Kernel {
     for (; at < size; at += kChunk) {
       const std::ptrdiff_t left = size - at;
       Mask found = probe.Candidates(begin + at);
+      if (found != 0 && (Probe::Equal(begin + at, textbyte::kCtrlZ) & Below(left)) != 0)
+        return kRunHoldsCtrlZ;
       const std::ptrdiff_t fit = left >= static_cast<std::ptrdiff_t>(m) ? left - m + 1 : 0;
       if (fit < static_cast<std::ptrdiff_t>(kChunk)) found &= (Mask{1} << fit) - 1;
       found = Verified(begin + at, found);
@@ -184,7 +196,7 @@ class Kernel {
   // reported for an occurrence past its first 255: the callers test those
   // again.
   template <class OnHits, class OnLast>
-  bool Walk(std::string_view run, OnHits&& on_hits, OnLast&& on_last) const {
+  RunEnd Walk(std::string_view run, OnHits&& on_hits, OnLast&& on_last) const {
     const std::size_t m = needle_.query.size();
     const bool first_may_be_line_feed =
         needle_.query.front() == textbyte::kLf || needle_.capitalised.front() == textbyte::kLf;
@@ -203,6 +215,8 @@ class Kernel {
         stale = true;
       }
       const std::size_t left = static_cast<std::size_t>(end - p);
+      if (found != 0 && (Probe::Equal(p, textbyte::kCtrlZ) & Below(left)) != 0)
+        return RunEnd::kCtrlZ;
       // An occurrence must fit in the run: the bytes past its end are not ours.
       const std::size_t fit = left >= m ? left - m + 1 : 0;
       if (fit < kChunk) found &= (Mask{1} << fit) - 1;
@@ -230,11 +244,11 @@ class Kernel {
           __builtin_add_overflow(sum, static_cast<Mask>(open_line_matches), &sum);
       const bool carry_out = carry_from_found || carry_from_open;
       const Mask hits = sum & line_ends;
-      if (hits != 0 && on_hits(p, hits, line_ends, line)) return true;
+      if (hits != 0 && on_hits(p, hits, line_ends, line)) return RunEnd::kStopped;
       if (line_ends != 0) line = AfterLineEnd(p + HighestBit(line_ends), end);
       open_line_matches = carry_out;
     }
-    return open_line_matches && on_last(line);
+    return open_line_matches && on_last(line) ? RunEnd::kStopped : RunEnd::kWhole;
   }
 
   // The candidates whose other bytes agree too: a query of up to three

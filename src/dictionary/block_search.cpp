@@ -44,8 +44,8 @@ struct BaseProbe : ProbeBytes<Splat16> {
     return two_firsts ? _mm_or_si128(e, _mm_cmpeq_epi8(here, o)) : e;
   }
   Mask Candidates(const char* at) const {
-    __m128i e0 = FirstAt(Load16(at)), e1 = FirstAt(Load16(at + 16)), e2 = FirstAt(Load16(at + 32)),
-            e3 = FirstAt(Load16(at + 48));
+    const __m128i a0 = Load16(at), a1 = Load16(at + 16), a2 = Load16(at + 32), a3 = Load16(at + 48);
+    __m128i e0 = FirstAt(a0), e1 = FirstAt(a1), e2 = FirstAt(a2), e3 = FirstAt(a3);
     if (distance > 1) {
       e0 = _mm_and_si128(e0, _mm_cmpeq_epi8(Load16(at + 1), s));
       e1 = _mm_and_si128(e1, _mm_cmpeq_epi8(Load16(at + 17), s));
@@ -59,6 +59,11 @@ struct BaseProbe : ProbeBytes<Splat16> {
       e2 = _mm_and_si128(e2, _mm_cmpeq_epi8(Load16(b + 32), l));
       e3 = _mm_and_si128(e3, _mm_cmpeq_epi8(Load16(b + 48), l));
     }
+    // A Ctrl-Z stands for a candidate: the caller looks for it then.
+    e0 = _mm_or_si128(e0, _mm_cmpeq_epi8(a0, z));
+    e1 = _mm_or_si128(e1, _mm_cmpeq_epi8(a1, z));
+    e2 = _mm_or_si128(e2, _mm_cmpeq_epi8(a2, z));
+    e3 = _mm_or_si128(e3, _mm_cmpeq_epi8(a3, z));
     const __m128i any = _mm_or_si128(_mm_or_si128(e0, e1), _mm_or_si128(e2, e3));
     if (_mm_movemask_epi8(any) == 0) return 0;  // the usual case for a rare query
     return Bits(e0, e1, e2, e3);
@@ -79,8 +84,9 @@ struct BaseProbe : ProbeBytes<Splat1> {
   Mask Candidates(const char* at) const {
     Mask mask = 0;
     for (std::size_t i = 0; i < kChunk; ++i)
-      mask |= static_cast<Mask>((at[i] == f || at[i] == o) && (distance < 2 || at[i + 1] == s) &&
-                                at[i + distance] == l)
+      mask |= static_cast<Mask>(((at[i] == f || at[i] == o) && (distance < 2 || at[i + 1] == s) &&
+                                 at[i + distance] == l) ||
+                                at[i] == z)
               << i;
     return mask;
   }
@@ -176,22 +182,30 @@ BlockSearch::BlockSearch(std::string_view query, std::string_view capitalised,
   }
 }
 
-bool BlockSearch::ScanEveryLine(std::string_view run, const HitHandler& on_hit) const {
+namespace {
+bool HoldsCtrlZ(std::string_view run) {
+  return std::memchr(run.data(), textbyte::kCtrlZ, run.size()) != nullptr;
+}
+}  // namespace
+
+RunEnd BlockSearch::ScanEveryLine(std::string_view run, const HitHandler& on_hit) const {
+  if (HoldsCtrlZ(run)) return RunEnd::kCtrlZ;
   const char* const end = run.data() + run.size();
   for (const char* line = run.data(); line < end;) {
     const char* line_end = block_detail::FindLineEnd(line, end);
     const std::size_t length = static_cast<std::size_t>(line_end - line);
     if (on_hit({line, length < kMaxLineLength ? length : kMaxLineLength}) == ScanControl::kStop)
-      return true;
+      return RunEnd::kStopped;
     if (line_end == end) break;
     line = block_detail::AfterLineEnd(line_end, end);
   }
-  return false;
+  return RunEnd::kWhole;
 }
 
-bool BlockSearch::Scan(std::string_view run, const HitHandler& on_hit) const {
+RunEnd BlockSearch::Scan(std::string_view run, const HitHandler& on_hit) const {
   if (query_.empty()) return ScanEveryLine(run, on_hit);  // the empty string is in every line
-  if (!can_match_) return false;  // longer than any tested part, or a byte no line holds
+  if (!can_match_)  // longer than any tested part, or a byte no line holds
+    return HoldsCtrlZ(run) ? RunEnd::kCtrlZ : RunEnd::kWhole;
   if (fold_ != nullptr)
     return block_detail::ScanFoldAvx2({query_, capitalised_, fold_, &anchors_}, run, on_hit);
   const Needle needle{query_, capitalised_};
@@ -202,13 +216,13 @@ bool BlockSearch::Scan(std::string_view run, const HitHandler& on_hit) const {
 std::int64_t BlockSearch::Count(std::string_view run) const {
   if (query_.empty()) {
     std::int64_t lines = 0;
-    ScanEveryLine(run, [&lines](std::string_view) {
+    const RunEnd ended = ScanEveryLine(run, [&lines](std::string_view) {
       ++lines;
       return ScanControl::kContinue;
     });
-    return lines;
+    return ended == RunEnd::kCtrlZ ? kRunHoldsCtrlZ : lines;
   }
-  if (!can_match_) return 0;
+  if (!can_match_) return HoldsCtrlZ(run) ? kRunHoldsCtrlZ : 0;
   if (fold_ != nullptr)
     return block_detail::CountFoldAvx2({query_, capitalised_, fold_, &anchors_}, run);
   const Needle needle{query_, capitalised_};

@@ -34,6 +34,14 @@ struct FoldAnchors {
 }  // namespace block_detail
 
 enum class ScanControl { kContinue, kStop };
+
+// How the search of a run ended: at its end, stopped by the handler, or at
+// a Ctrl-Z, which a run read straight from a mapped file may hold (what the
+// reader hands over never does): the run's results are then not to be
+// used, as the file ends at the Ctrl-Z.
+enum class RunEnd { kWhole, kStopped, kCtrlZ };
+// What Count gives for a run that holds a Ctrl-Z.
+inline constexpr std::int64_t kRunHoldsCtrlZ = -1;
 // Called for each matching line (at most 255 characters, without its line end).
 using HitHandler = std::function<ScanControl(std::string_view line)>;
 
@@ -51,10 +59,11 @@ class BlockSearch {
   // Hands each line of `run` that holds the query or the capitalised query
   // within its first 255 characters to `on_hit`, in order. `run` holds whole
   // lines (a carriage return, with one line feed after it, ends each) and
-  // is followed by kReadSlack readable bytes. True when the handler ended
-  // the scan.
-  bool Scan(std::string_view run, const HitHandler& on_hit) const;
-  // The number of lines of `run` that Scan would hand over.
+  // is followed by kReadSlack readable bytes. A Ctrl-Z in it ends the
+  // scan (RunEnd::kCtrlZ), perhaps after some lines were handed over.
+  RunEnd Scan(std::string_view run, const HitHandler& on_hit) const;
+  // The number of lines of `run` that Scan would hand over, or
+  // kRunHoldsCtrlZ.
   std::int64_t Count(std::string_view run) const;
 
   // Whether Scan and Count take the run as it is, folding it themselves.
@@ -66,7 +75,7 @@ class BlockSearch {
   void UseAvx2(bool on);
 
  private:
-  bool ScanEveryLine(std::string_view run, const HitHandler& on_hit) const;
+  RunEnd ScanEveryLine(std::string_view run, const HitHandler& on_hit) const;
 
   std::string query_, capitalised_;
   bool can_match_ = true;

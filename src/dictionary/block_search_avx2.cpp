@@ -50,6 +50,9 @@ struct Avx2Probe : ProbeBytes<Splat32> {
       e0 = _mm256_and_si256(e0, _mm256_cmpeq_epi8(Load32(at + distance), l));
       e1 = _mm256_and_si256(e1, _mm256_cmpeq_epi8(Load32(at + distance + 32), l));
     }
+    // A Ctrl-Z stands for a candidate: the caller looks for it then.
+    e0 = _mm256_or_si256(e0, _mm256_cmpeq_epi8(a0, z));
+    e1 = _mm256_or_si256(e1, _mm256_cmpeq_epi8(a1, z));
     if (_mm256_testz_si256(_mm256_or_si256(e0, e1), _mm256_set1_epi8(-1))) return 0;
     return Bits(e0, e1);
   }
@@ -86,12 +89,16 @@ struct Avx2FoldProbe {
       e0 = _mm256_and_si256(e0, AnyOf(codes[k], Load32(at + offset[k])));
       e1 = _mm256_and_si256(e1, AnyOf(codes[k], Load32(at + offset[k] + 32)));
     }
+    // A Ctrl-Z stands for a candidate: the caller looks for it then.
+    e0 = _mm256_or_si256(e0, _mm256_cmpeq_epi8(Load32(at), ctrl_z));
+    e1 = _mm256_or_si256(e1, _mm256_cmpeq_epi8(Load32(at + 32), ctrl_z));
     if (_mm256_testz_si256(_mm256_or_si256(e0, e1), _mm256_set1_epi8(-1))) return 0;
     return Bits(e0, e1);
   }
   static Mask Equal(const char* at, char byte) { return Avx2Probe::Equal(at, byte); }
 
   __m256i codes[3][Width];
+  __m256i ctrl_z = Splat32(textbyte::kCtrlZ);
   std::size_t offset[3];
 };
 
@@ -99,7 +106,7 @@ struct Avx2FoldProbe {
 
 // Two codes at each place is the usual case (a letter in either case); up
 // to four for ß and the accented ones when accents are ignored.
-bool ScanFoldAvx2(const Needle& needle, std::string_view run, const HitHandler& on_hit) {
+RunEnd ScanFoldAvx2(const Needle& needle, std::string_view run, const HitHandler& on_hit) {
   if (needle.anchors->widest <= 2) return Kernel<Avx2FoldProbe<2>>(needle).Scan(run, on_hit);
   return Kernel<Avx2FoldProbe<FoldAnchors::kMostCodes>>(needle).Scan(run, on_hit);
 }
@@ -108,7 +115,7 @@ std::int64_t CountFoldAvx2(const Needle& needle, std::string_view run) {
   return Kernel<Avx2FoldProbe<FoldAnchors::kMostCodes>>(needle).Count(run);
 }
 
-bool ScanAvx2(const Needle& needle, std::string_view run, const HitHandler& on_hit) {
+RunEnd ScanAvx2(const Needle& needle, std::string_view run, const HitHandler& on_hit) {
   return Kernel<Avx2Probe>(needle).Scan(run, on_hit);
 }
 std::int64_t CountAvx2(const Needle& needle, std::string_view run) {
@@ -133,9 +140,9 @@ bool HaveAvx2() {
 #else  // no AVX2 build: the SSE2 or plain loop does it all
 namespace szotar::block_detail {
 bool HaveAvx2() { return false; }
-bool ScanAvx2(const Needle&, std::string_view, const HitHandler&) { return false; }
+RunEnd ScanAvx2(const Needle&, std::string_view, const HitHandler&) { return RunEnd::kWhole; }
 std::int64_t CountAvx2(const Needle&, std::string_view) { return 0; }
-bool ScanFoldAvx2(const Needle&, std::string_view, const HitHandler&) { return false; }
+RunEnd ScanFoldAvx2(const Needle&, std::string_view, const HitHandler&) { return RunEnd::kWhole; }
 std::int64_t CountFoldAvx2(const Needle&, std::string_view) { return 0; }
 }  // namespace szotar::block_detail
 #endif

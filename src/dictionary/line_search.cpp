@@ -21,8 +21,8 @@ std::string_view LineSearch::Searched(std::string_view run, std::string& scratch
   return {scratch.data(), run.size()};
 }
 
-bool LineSearch::Scan(std::string_view run, std::string& scratch,
-                      const PatternHandler& on_hit) const {
+RunEnd LineSearch::Scan(std::string_view run, std::string& scratch,
+                        const PatternHandler& on_hit) const {
   const std::string_view searched = Searched(run, scratch);
   const bool test_each = locate_ || !matcher_.probe_is_exact();
   return search_.Scan(searched, [&](std::string_view found) {
@@ -37,11 +37,11 @@ bool LineSearch::Scan(std::string_view run, std::string& scratch,
 std::int64_t LineSearch::Count(std::string_view run, std::string& scratch) const {
   if (matcher_.probe_is_exact()) return search_.Count(Searched(run, scratch));
   std::int64_t hits = 0;
-  Scan(run, scratch, [&hits](std::string_view, int, LineMatch) {
+  const RunEnd ended = Scan(run, scratch, [&hits](std::string_view, int, LineMatch) {
     ++hits;
     return ScanControl::kContinue;
   });
-  return hits;
+  return ended == RunEnd::kCtrlZ ? kRunHoldsCtrlZ : hits;
 }
 
 }  // namespace szotar

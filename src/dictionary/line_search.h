@@ -27,10 +27,10 @@ class LineSearch {
 
   // Hands every matching line of `run` (whole lines as LineRanges::ReadLines
   // gives them, followed by kReadSlack readable bytes) to `on_hit`, in
-  // order. `scratch` holds the folded copy; each thread has its own. True
-  // when the handler ended the scan.
-  bool Scan(std::string_view run, std::string& scratch, const PatternHandler& on_hit) const;
-  // The number of lines Scan would hand over.
+  // order. `scratch` holds the folded copy; each thread has its own. How
+  // it ended: a Ctrl-Z in the run ends it as BlockSearch::Scan says.
+  RunEnd Scan(std::string_view run, std::string& scratch, const PatternHandler& on_hit) const;
+  // The number of lines Scan would hand over, or kRunHoldsCtrlZ.
   std::int64_t Count(std::string_view run, std::string& scratch) const;
 
  private:

@@ -26,19 +26,22 @@ PatternSet::PatternSet(std::span<const LineMatcher> patterns, bool locate) : pat
     searches_.emplace_back(patterns[p], locate, static_cast<int>(p));
 }
 
-bool PatternSet::Scan(std::string_view run, Scratch& scratch, const PatternHandler& on_hit) const {
+RunEnd PatternSet::Scan(std::string_view run, Scratch& scratch,
+                        const PatternHandler& on_hit) const {
   if (scratch.folded.size() < searches_.size()) scratch.folded.resize(searches_.size());
   if (searches_.size() == 1) return searches_[0].Scan(run, scratch.folded[0], on_hit);
   // Each pattern's hits, then in line order with the first pattern of each
   // line kept.
   auto& found = scratch.found;
   found.clear();
-  for (std::size_t p = 0; p < searches_.size(); ++p)
-    searches_[p].Scan(run, scratch.folded[p],
-                      [&](std::string_view line, int pattern, LineMatch match) {
-                        found.push_back({line.data(), line.size(), pattern, match});
-                        return ScanControl::kContinue;
-                      });
+  for (std::size_t p = 0; p < searches_.size(); ++p) {
+    const RunEnd ended = searches_[p].Scan(
+        run, scratch.folded[p], [&](std::string_view line, int pattern, LineMatch match) {
+          found.push_back({line.data(), line.size(), pattern, match});
+          return ScanControl::kContinue;
+        });
+    if (ended == RunEnd::kCtrlZ) return ended;
+  }
   std::stable_sort(
       found.begin(), found.end(),
       [](const Scratch::Found& a, const Scratch::Found& b) { return a.line < b.line; });
@@ -46,9 +49,10 @@ bool PatternSet::Scan(std::string_view run, Scratch& scratch, const PatternHandl
   for (const Scratch::Found& hit : found) {
     if (hit.line == previous) continue;
     previous = hit.line;
-    if (on_hit({hit.line, hit.length}, hit.pattern, hit.match) == ScanControl::kStop) return true;
+    if (on_hit({hit.line, hit.length}, hit.pattern, hit.match) == ScanControl::kStop)
+      return RunEnd::kStopped;
   }
-  return false;
+  return RunEnd::kWhole;
 }
 
 std::int64_t PatternSet::Count(std::string_view run, Scratch& scratch) const {
@@ -57,11 +61,11 @@ std::int64_t PatternSet::Count(std::string_view run, Scratch& scratch) const {
     return searches_[0].Count(run, scratch.folded[0]);
   }
   std::int64_t hits = 0;
-  Scan(run, scratch, [&hits](std::string_view, int, LineMatch) {
+  const RunEnd ended = Scan(run, scratch, [&hits](std::string_view, int, LineMatch) {
     ++hits;
     return ScanControl::kContinue;
   });
-  return hits;
+  return ended == RunEnd::kCtrlZ ? kRunHoldsCtrlZ : hits;
 }
 
 bool PatternSet::LastLineMatches(std::string_view run) const {

@@ -36,9 +36,10 @@ class PatternSet {
 
   // Hands each matching line of `run` (whole lines, followed by kReadSlack
   // readable bytes) to `on_hit`, in order, with the first pattern that
-  // matches it; true when it ended the scan.
-  bool Scan(std::string_view run, Scratch& scratch, const PatternHandler& on_hit) const;
-  // The number of lines Scan would hand over.
+  // matches it; how it ended (a Ctrl-Z in the run ends it as
+  // BlockSearch::Scan says).
+  RunEnd Scan(std::string_view run, Scratch& scratch, const PatternHandler& on_hit) const;
+  // The number of lines Scan would hand over, or kRunHoldsCtrlZ.
   std::int64_t Count(std::string_view run, Scratch& scratch) const;
   // Whether the last line of `run` matches.
   bool LastLineMatches(std::string_view run) const;

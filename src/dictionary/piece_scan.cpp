@@ -195,13 +195,12 @@ void PieceScanner::Process(std::uint32_t number, Slot& slot, PieceBuffer& buffer
                            PatternSet::Scratch& scratch) const {
   const PlannedPiece& piece = pieces_[number];
   const PlannedFile& file = files_[piece.file];
-  slot.ends_file = false;
   slot.read_error = 0;
-  const LineRanges ranges(file.fd, file.size);
-  const std::string_view run =
-      ranges.ReadLines(piece.begin, piece.end, buffer.get(), &slot.ends_file, &slot.read_error);
-  slot.facts =
-      ProcessRun(run, file.folder, file.file, patterns_, settings_, sink_, scratch, slot.out);
+  // Always through pread: with many threads faulting the pages of mapped
+  // files in and unmapping them, the search took longer than with the copy.
+  const PieceSource source{file.folder, file.file, file.fd, file.size, nullptr};
+  slot.facts = SearchPiece(source, piece.begin, piece.end, patterns_, settings_, sink_, scratch,
+                           buffer.get(), slot.out, &slot.ends_file, &slot.read_error);
 }
 
 void PieceScanner::WorkerLoop() {

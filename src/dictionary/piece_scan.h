@@ -13,6 +13,7 @@
 
 #include "dictionary/pattern_set.h"
 #include "dictionary/search.h"
+#include "files/text_file.h"
 
 namespace szotar::search_detail {
 
@@ -53,6 +54,15 @@ struct PieceFacts {
   bool any_line = false;           // the run held a line
   bool last_line_was_hit = false;  // its last line matched
   bool stopped = false;            // the sink said kStop
+  bool holds_ctrl_z = false;       // a mapped run held a Ctrl-Z: to be read again
+};
+
+// An open file of a search, and its mapping when the search maps files.
+struct PieceSource {
+  int folder = 0, file = 0;
+  int fd = -1;
+  std::int64_t size = 0;
+  const MappedFile* mapped = nullptr;
 };
 
 // Searches one piece's run and fills `out` (cleared first), handing the
@@ -60,6 +70,16 @@ struct PieceFacts {
 PieceFacts ProcessRun(std::string_view run, int folder, int file, const PatternSet& patterns,
                       const SearchSettings& settings, SearchSink& sink,
                       PatternSet::Scratch& scratch, PieceResult& out);
+
+// Reads the piece [begin, end) of `source` and searches it (ProcessRun):
+// straight from the mapping where it can, else, and again when the mapped
+// bytes held a Ctrl-Z or the file shrank under them, through pread into
+// `buffer` (a PieceBuffer). *ends_file and *read_error as ReadLines sets
+// them; on a read error nothing was searched.
+PieceFacts SearchPiece(const PieceSource& source, std::int64_t begin, std::int64_t end,
+                       const PatternSet& patterns, const SearchSettings& settings, SearchSink& sink,
+                       PatternSet::Scratch& scratch, char* buffer, PieceResult& out,
+                       bool* ends_file, int* read_error);
 
 // The lines of a run: each line end, and a last line without one.
 std::int64_t LinesIn(std::string_view run);

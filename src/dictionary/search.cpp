@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <new>
+#include <optional>
 #include <thread>
 
 #include "dictionary/dictionary.h"
@@ -104,13 +105,17 @@ PieceFacts ProcessRun(std::string_view run, int folder, int file, const PatternS
   sink.OnRun(run, folder, file, out);
   if (settings.count_only) {
     out.hits = patterns.Count(run, scratch);
+    if (out.hits == kRunHoldsCtrlZ) {
+      facts.holds_ctrl_z = true;
+      return facts;
+    }
     facts.last_line_was_hit = out.hits > 0 && patterns.LastLineMatches(run);
     return facts;
   }
   const char* last_hit = nullptr;
   const char* counted_to = run.data();
   std::uint32_t line_number = 0;
-  facts.stopped =
+  const RunEnd ended =
       patterns.Scan(run, scratch, [&](std::string_view line, int pattern, LineMatch match) {
         ++out.hits;
         last_hit = line.data();
@@ -120,9 +125,34 @@ PieceFacts ProcessRun(std::string_view run, int folder, int file, const PatternS
         }
         return sink.OnHit(SearchHit{folder, file, line_number, line, pattern, match}, out);
       });
+  facts.holds_ctrl_z = ended == RunEnd::kCtrlZ;
+  facts.stopped = ended == RunEnd::kStopped;
   // A stop comes at a hit, which is then the last line read.
   facts.last_line_was_hit = facts.stopped || last_hit == LastLineStart(run);
   return facts;
+}
+
+PieceFacts SearchPiece(const PieceSource& source, std::int64_t begin, std::int64_t end,
+                       const PatternSet& patterns, const SearchSettings& settings, SearchSink& sink,
+                       PatternSet::Scratch& scratch, char* buffer, PieceResult& out,
+                       bool* ends_file, int* read_error) {
+  const LineRanges ranges(source.fd, source.size);
+  *ends_file = false;
+  if (source.mapped != nullptr && source.mapped->data() != nullptr) {
+    std::optional<PieceFacts> facts;
+    {
+      const MappedRead reading(*source.mapped);
+      if (const auto run = ranges.MappedLines(begin, end, *source.mapped, kReadSlack))
+        facts =
+            ProcessRun(*run, source.folder, source.file, patterns, settings, sink, scratch, out);
+    }
+    if (facts && !facts->holds_ctrl_z && source.mapped->Intact(source.fd)) return *facts;
+    // Near the file's end, or the file ends at a Ctrl-Z, or it has shrunk:
+    // read as the reader does.
+  }
+  const std::string_view run = ranges.ReadLines(begin, end, buffer, ends_file, read_error);
+  if (*read_error != 0) return {};
+  return ProcessRun(run, source.folder, source.file, patterns, settings, sink, scratch, out);
 }
 
 void Note(ScanSummary& summary, const PieceResult& out, const PieceFacts& facts) {
@@ -150,18 +180,18 @@ void ScanOnCallingThread(const Folders& folders, const PatternSet& patterns,
       std::int64_t size = 0;
       if (const int error = folders.Open(folder, file, &fd, &size))
         throw MakeFailure(error, where::kDictionaryOpen, path());
-      const LineRanges ranges(fd, size);
+      const bool map = size >= settings.map_files_from;
+      const MappedFile mapped = map ? MappedFile(fd, size) : MappedFile();
+      const PieceSource source{folder, file, fd, size, map ? &mapped : nullptr};
       int read_error = 0;
       std::int64_t lines_before = 0;
       for (std::int64_t begin = 0; begin < size && !summary.stopped;) {
         const std::int64_t end =
             std::min<std::int64_t>(size, begin + static_cast<std::int64_t>(piece_size));
         bool ends_file = false;
-        const std::string_view run =
-            ranges.ReadLines(begin, end, buffer.get(), &ends_file, &read_error);
+        const PieceFacts facts = SearchPiece(source, begin, end, patterns, settings, sink, scratch,
+                                             buffer.get(), out, &ends_file, &read_error);
         if (read_error != 0) break;
-        const PieceFacts facts =
-            ProcessRun(run, folder, file, patterns, settings, sink, scratch, out);
         out.first_line = lines_before + 1;
         lines_before += out.lines;
         Note(summary, out, facts);

@@ -17,6 +17,7 @@
 // it was when the search began.
 #pragma once
 
+#include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -62,10 +63,12 @@ struct PieceResult {
   std::int64_t hits = 0;        // matching lines in the piece, found by the search
   ByteBuffer bytes;             // the sink's own
   std::vector<HitMark> marks;   // the sink's own
+  ByteBuffer beside;            // the sink's own, for what it makes of the run (OnRun)
   void Clear() {
     hits = lines = 0;
     bytes.Clear();
     marks.clear();
+    beside.Clear();
   }
 };
 
@@ -101,6 +104,13 @@ inline constexpr std::size_t kScanBlockSize = 128 * 1024;
 // The fewest pieces that go ahead when their outputs are large.
 inline constexpr std::size_t kFewestInFlight = 2;
 
+// No file is mapped.
+inline constexpr std::int64_t kNeverMapped = INT64_MAX;
+// What the command line maps: on smaller files the faults and the unmapping
+// cost more than the copies they save (files of 6 MB were searched more
+// slowly mapped, files of 60 MB faster).
+inline constexpr std::int64_t kMappedFilesFrom = 32 * 1024 * 1024;
+
 struct SearchSettings {
   // 1: everything on the calling thread, one file open at a time and
   // nothing read ahead. More: that many threads read and search pieces while
@@ -111,6 +121,10 @@ struct SearchSettings {
   bool locate = false;       // fill SearchHit::match
   bool count_lines = false;  // fill SearchHit::line, PieceResult::lines and first_line
   std::size_t piece_size = kPieceSize;
+  // With one thread, files of at least this many bytes are read through a
+  // mapping (MappedFile) rather than by copying each piece; kNeverMapped:
+  // none, as the screens want. Several threads always copy.
+  std::int64_t map_files_from = kNeverMapped;
   // With several threads: how many pieces may be read ahead of the one
   // handed over; 0: four a thread. Their results are what the search holds.
   std::size_t pieces_in_flight = 0;

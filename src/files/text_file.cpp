@@ -1,12 +1,18 @@
 #include "files/text_file.h"
 
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
+#include <mutex>
+#include <utility>
 
 #include "files/file_error.h"
 
@@ -134,28 +140,23 @@ constexpr std::int64_t kTail = kMaxLineLength + 1;
 
 }  // namespace
 
-std::string_view LineRanges::ReadLines(std::int64_t begin, std::int64_t end, char* buffer,
-                                       bool* ends_file, int* error) const {
-  const std::int64_t from = begin > 1 ? begin - kBefore : 0;
-  const auto want = static_cast<std::size_t>(std::min(size_, end + kTail) - from);
-  // The copy from the page cache is fastest when source and destination
-  // share their alignment: the bytes go where the file offset's remainder
-  // puts them.
-  char* const b = buffer + static_cast<std::size_t>(from) % kAlignment;
-  std::size_t n = 0;
-  while (n < want) {
-    const ssize_t got = ::pread(fd_, b + n, want - n, from + static_cast<off_t>(n));
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      *error = errno;
-      return {};
-    }
-    if (got == 0) break;  // the file has shrunk since it was opened
-    n += static_cast<std::size_t>(got);
-  }
+namespace {
+
+// Where the lines of the piece [begin, end) lie in b[0, n), the file's bytes
+// from offset `from`: the run [start, run_end), and how far the search for
+// its ends looked.
+struct LocatedRun {
+  std::size_t own_begin = 0, start = 0, run_end = 0, looked_at = 0;
+  bool has_lines = false;
+};
+
+LocatedRun LocateRun(const char* b, std::size_t n, std::int64_t from, std::int64_t begin,
+                     std::int64_t end) {
+  LocatedRun located;
   const auto own_begin = static_cast<std::size_t>(begin - from);
   const auto own_end = std::min(static_cast<std::size_t>(end - from), n);
-  if (own_end <= own_begin) return {};
+  located.own_begin = own_begin;
+  if (own_end <= own_begin) return located;
 
   // The first line start: the file's start, or after a carriage return (and
   // one line feed right after it).
@@ -193,15 +194,160 @@ std::string_view LineRanges::ReadLines(std::int64_t begin, std::int64_t end, cha
       run_end = cr != nullptr ? static_cast<std::size_t>(static_cast<const char*>(cr) - b) + 1 : n;
     }
   }
-  const std::size_t looked_at = std::max(own_end, run_end);
-  if (const void* z = std::memchr(b + own_begin, kCtrlZ, looked_at - own_begin)) {
-    *ends_file = true;
-    const std::size_t at = static_cast<std::size_t>(static_cast<const char*>(z) - b);
-    if (!has_lines || at <= start) return {};
-    run_end = std::min(run_end, at);
-  }
-  if (!has_lines) return {};
-  return {b + start, run_end - start};
+  located.start = start;
+  located.run_end = run_end;
+  located.looked_at = std::max(own_end, run_end);
+  located.has_lines = has_lines;
+  return located;
 }
+
+// The bytes of a piece and of what decides where its lines start and end.
+std::int64_t WindowStart(std::int64_t begin) { return begin > 1 ? begin - kBefore : 0; }
+std::int64_t WindowEnd(std::int64_t size, std::int64_t end) { return std::min(size, end + kTail); }
+
+}  // namespace
+
+std::string_view LineRanges::ReadLines(std::int64_t begin, std::int64_t end, char* buffer,
+                                       bool* ends_file, int* error) const {
+  const std::int64_t from = WindowStart(begin);
+  const auto want = static_cast<std::size_t>(WindowEnd(size_, end) - from);
+  // The copy from the page cache is fastest when source and destination
+  // share their alignment: the bytes go where the file offset's remainder
+  // puts them.
+  char* const b = buffer + static_cast<std::size_t>(from) % kAlignment;
+  std::size_t n = 0;
+  while (n < want) {
+    const ssize_t got = ::pread(fd_, b + n, want - n, from + static_cast<off_t>(n));
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      *error = errno;
+      return {};
+    }
+    if (got == 0) break;  // the file has shrunk since it was opened
+    n += static_cast<std::size_t>(got);
+  }
+  const LocatedRun located = LocateRun(b, n, from, begin, end);
+  std::size_t run_end = located.run_end;
+  if (located.looked_at > located.own_begin) {
+    if (const void* z =
+            std::memchr(b + located.own_begin, kCtrlZ, located.looked_at - located.own_begin)) {
+      *ends_file = true;
+      const std::size_t at = static_cast<std::size_t>(static_cast<const char*>(z) - b);
+      if (!located.has_lines || at <= located.start) return {};
+      run_end = std::min(run_end, at);
+    }
+  }
+  if (!located.has_lines) return {};
+  return {b + located.start, run_end - located.start};
+}
+
+std::optional<std::string_view> LineRanges::MappedLines(std::int64_t begin, std::int64_t end,
+                                                        const MappedFile& file,
+                                                        std::size_t slack) const {
+  if (file.data() == nullptr) return std::nullopt;
+  const std::int64_t from = WindowStart(begin);
+  const std::int64_t to = WindowEnd(size_, end);
+  // The run's last line may end at the window's end.
+  if (to + static_cast<std::int64_t>(slack) > static_cast<std::int64_t>(file.readable()))
+    return std::nullopt;
+  const char* const b = file.data() + from;
+  const LocatedRun located = LocateRun(b, static_cast<std::size_t>(to - from), from, begin, end);
+  if (!located.has_lines) return std::string_view{};
+  return std::string_view{b + located.start, located.run_end - located.start};
+}
+
+// A file mapped for reading, and the SIGBUS that reading past the end of a
+// file that shrank since gives.
+
+namespace {
+
+// The mapping a thread reads in a MappedRead, if any. Plain data, so that
+// the signal handler may read it.
+struct ActiveRead {
+  const char* begin;
+  const char* end;
+  std::atomic<bool>* faulted;
+};
+thread_local ActiveRead t_active_read{nullptr, nullptr, nullptr};
+
+struct sigaction g_previous_bus_action {};
+long g_page_size = 4096;
+
+void OnBusError(int, siginfo_t* info, void*) {
+  const ActiveRead active = t_active_read;
+  const auto* at = static_cast<const char*>(info->si_addr);
+  if (active.faulted != nullptr && at >= active.begin && at < active.end) {
+    // Marked before the page changes, so that whoever reads the zeros sees
+    // the mark once done.
+    active.faulted->store(true, std::memory_order_seq_cst);
+    const auto page =
+        reinterpret_cast<std::uintptr_t>(at) & ~static_cast<std::uintptr_t>(g_page_size - 1);
+    if (::mmap(reinterpret_cast<void*>(page), static_cast<std::size_t>(g_page_size), PROT_READ,
+               MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0) != MAP_FAILED)
+      return;  // the read is made again, and gives zeros
+  }
+  // Not a read of a mapped file: the fault goes where it went before.
+  ::sigaction(SIGBUS, &g_previous_bus_action, nullptr);
+}
+
+void InstallBusHandler() {
+  static std::once_flag installed;
+  std::call_once(installed, [] {
+    if (const long size = ::sysconf(_SC_PAGESIZE); size > 0) g_page_size = size;
+    struct sigaction action {};
+    action.sa_sigaction = OnBusError;
+    action.sa_flags = SA_SIGINFO;
+    sigemptyset(&action.sa_mask);
+    ::sigaction(SIGBUS, &action, &g_previous_bus_action);
+  });
+}
+
+}  // namespace
+
+MappedFile::MappedFile(int fd, std::int64_t size) {
+  if (size <= 0) return;
+  void* data = ::mmap(nullptr, static_cast<std::size_t>(size), PROT_READ, MAP_SHARED, fd, 0);
+  if (data == MAP_FAILED) return;  // the caller reads with pread
+  InstallBusHandler();
+  data_ = static_cast<char*>(data);
+  length_ = static_cast<std::size_t>(size);
+  faulted_ = std::make_unique<std::atomic<bool>>(false);
+}
+
+MappedFile::~MappedFile() {
+  if (data_ != nullptr) ::munmap(data_, length_);
+}
+
+MappedFile::MappedFile(MappedFile&& other) noexcept
+    : data_(std::exchange(other.data_, nullptr)),
+      length_(std::exchange(other.length_, 0)),
+      faulted_(std::move(other.faulted_)) {}
+
+MappedFile& MappedFile::operator=(MappedFile&& other) noexcept {
+  if (this != &other) {
+    if (data_ != nullptr) ::munmap(data_, length_);
+    data_ = std::exchange(other.data_, nullptr);
+    length_ = std::exchange(other.length_, 0);
+    faulted_ = std::move(other.faulted_);
+  }
+  return *this;
+}
+
+std::size_t MappedFile::readable() const {
+  const auto page = static_cast<std::size_t>(g_page_size);
+  return (length_ + page - 1) / page * page;
+}
+
+bool MappedFile::Intact(int fd) const {
+  if (faulted_ == nullptr || faulted_->load(std::memory_order_seq_cst)) return false;
+  struct stat info {};
+  return ::fstat(fd, &info) == 0 && info.st_size >= static_cast<off_t>(length_);
+}
+
+MappedRead::MappedRead(const MappedFile& file) {
+  t_active_read = {file.data_, file.data_ + file.readable(), file.faulted_.get()};
+}
+
+MappedRead::~MappedRead() { t_active_read = {nullptr, nullptr, nullptr}; }
 
 }  // namespace szotar

@@ -5,10 +5,12 @@
 // the first 255 characters are read.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -26,6 +28,48 @@ inline constexpr std::size_t kMaxLineLength = 255;
 // else that is not a regular file (a FIFO, a device), which is refused
 // without waiting.
 int OpenTextFile(int dir_fd, const char* name, int* fd, std::int64_t* size);
+
+// A file mapped into memory for reading, so that a search can take a
+// piece's bytes where the page cache holds them instead of copying them. A
+// file that shrinks while it is mapped reads as zeros past its new end up
+// to the end of that page, and faults beyond (SIGBUS): during a MappedRead
+// such a page reads as zeros instead and the mapping is marked faulted.
+// Either way Intact says so once the bytes were read, and the reader reads
+// them again with pread, which sees the file as it is now.
+class MappedFile {
+ public:
+  MappedFile() = default;
+  // Maps the `size` bytes of `fd` (which stays the caller's); nothing when
+  // the file is empty or the host refuses.
+  MappedFile(int fd, std::int64_t size);
+  ~MappedFile();
+  MappedFile(MappedFile&& other) noexcept;
+  MappedFile& operator=(MappedFile&& other) noexcept;
+
+  const char* data() const { return data_; }  // or null
+  // The bytes that may be read from data(): the file and the rest of its
+  // last page.
+  std::size_t readable() const;
+  // Whether what was read from the mapping so far is the file's: no read
+  // faulted and the file (open as `fd`) has not shrunk.
+  bool Intact(int fd) const;
+
+ private:
+  friend class MappedRead;
+  char* data_ = nullptr;
+  std::size_t length_ = 0;
+  std::unique_ptr<std::atomic<bool>> faulted_;
+};
+
+// The calling thread reads `file` while this lives: only then is a fault in
+// it turned into zeros and the faulted mark.
+class MappedRead {
+ public:
+  explicit MappedRead(const MappedFile& file);
+  ~MappedRead();
+  MappedRead(const MappedRead&) = delete;
+  MappedRead& operator=(const MappedRead&) = delete;
+};
 
 // A file's lines read by byte ranges, so that several threads can read one
 // file at once, each its own pieces. The lines of a piece [begin, end) are
@@ -55,6 +99,13 @@ class LineRanges {
   // belongs to the file). *error gets the host's errno of a failed read.
   std::string_view ReadLines(std::int64_t begin, std::int64_t end, char* buffer, bool* ends_file,
                              int* error) const;
+  // The same lines in `file` (this file mapped), when `slack` bytes after
+  // them can be read too; nothing otherwise (near the file's end), and the
+  // caller reads them with ReadLines. A Ctrl-Z is not looked for: a run
+  // that holds one must be read again with ReadLines, which ends the file
+  // there.
+  std::optional<std::string_view> MappedLines(std::int64_t begin, std::int64_t end,
+                                              const MappedFile& file, std::size_t slack) const;
 
  private:
   int fd_;

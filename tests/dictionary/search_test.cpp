@@ -14,6 +14,7 @@
 #include <span>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "charset/charset.h"
@@ -74,6 +75,7 @@ class Collector final : public SearchSink {
                                                             : ScanControl::kStop;
   }
   bool OnPiece(PieceResult& out) override {
+    if (on_piece) on_piece(out);
     std::size_t begin = 0;
     pieces_hits += out.hits;
     for (const HitMark& mark : out.marks) {
@@ -88,7 +90,8 @@ class Collector final : public SearchSink {
   std::vector<Hit> hits;
   std::int64_t pieces_hits = 0;
   std::int64_t stop_after = -1;
-  std::string stop_at_text;  // OnHit says kStop at this line
+  std::string stop_at_text;                          // OnHit says kStop at this line
+  std::function<void(const PieceResult&)> on_piece;  // called first in each OnPiece
 };
 
 struct Way {
@@ -96,6 +99,7 @@ struct Way {
   std::size_t piece = kScanBlockSize;
   bool count_only = false;
   std::size_t output_budget = 0;
+  bool map_files = false;
 };
 
 ScanSummary SearchWith(std::span<const std::filesystem::path> dirs,
@@ -107,6 +111,7 @@ ScanSummary SearchWith(std::span<const std::filesystem::path> dirs,
   settings.count_only = run.count_only;
   settings.count_lines = true;
   settings.output_budget = run.output_budget;
+  settings.map_files_from = run.map_files ? 0 : kNeverMapped;
   return Search(dirs, patterns, settings, collector);
 }
 
@@ -325,14 +330,14 @@ TEST(Search, AgreesWithReadingLineByLine) {
         if (LineMatches(line, query, capitalised)) expected.push_back(line);
       }
     }
-    for (const Way run :
-         {Way{1, 1}, Way{1, 70}, Way{1, 1000}, Way{1, kScanBlockSize}, Way{3, 70}}) {
+    for (const Way run : {Way{1, 1}, Way{1, 70}, Way{1, 1000}, Way{1, kScanBlockSize}, Way{3, 70},
+                          Way{1, 70, false, 0, true}, Way{1, kScanBlockSize, false, 0, true}}) {
       Collector collector;
       SearchQuery(fixture.dir(), query, run, collector);
       std::vector<std::string> hits;
       for (const Hit& hit : collector.hits) hits.push_back(hit.text);
       ASSERT_EQ(hits, expected) << "query '" << query << "', pieces of " << run.piece << ", "
-                                << run.threads << " threads";
+                                << run.threads << " threads, mapped " << run.map_files;
       Way counting = run;
       counting.count_only = true;
       EXPECT_EQ(SearchQuery(fixture.dir(), query, counting, collector).hits,
@@ -419,10 +424,11 @@ std::vector<Hit> Reference(const std::filesystem::path& dir, const std::string& 
 }
 
 std::vector<Hit> Pieces(const std::filesystem::path& dir, const std::string& query, int threads,
-                        std::size_t piece_size, std::size_t output_budget = 0) {
+                        std::size_t piece_size, std::size_t output_budget = 0,
+                        bool map_files = false) {
   Collector collector;
   const ScanSummary summary =
-      SearchQuery(dir, query, {threads, piece_size, false, output_budget}, collector);
+      SearchQuery(dir, query, {threads, piece_size, false, output_budget, map_files}, collector);
   EXPECT_FALSE(summary.failure.has_value());
   return collector.hits;
 }
@@ -442,13 +448,15 @@ TEST(Search, FindsWhatTheReaderFindsHoweverTheFilesAreCut) {
   dictionary.WriteRaw("z02.txt", "x17\r\n\n\rx18");
   const auto expected = Reference(dictionary.dir(), "x");
   ASSERT_EQ(expected.size(), 14u);
-  for (const int threads : {1, 3}) {
+  // One thread reads the files mapped, or copies them as the screens do.
+  for (const auto& [threads, mapped] :
+       {std::pair{1, false}, std::pair{3, false}, std::pair{1, true}}) {
     for (std::size_t piece = 1; piece <= 40; ++piece)
-      EXPECT_EQ(Pieces(dictionary.dir(), "x", threads, piece), expected)
-          << threads << " threads, pieces of " << piece;
+      EXPECT_EQ(Pieces(dictionary.dir(), "x", threads, piece, 0, mapped), expected)
+          << threads << " threads, pieces of " << piece << ", mapped " << mapped;
     for (const std::size_t piece : {254, 255, 256, 257, 300, 4096})
-      EXPECT_EQ(Pieces(dictionary.dir(), "x", threads, piece), expected)
-          << threads << " threads, pieces of " << piece;
+      EXPECT_EQ(Pieces(dictionary.dir(), "x", threads, piece, 0, mapped), expected)
+          << threads << " threads, pieces of " << piece << ", mapped " << mapped;
   }
 }
 
@@ -474,6 +482,49 @@ TEST(Search, AGeneratedDictionaryGivesTheSameLinesOnEveryThreadCount) {
     for (const std::size_t budget : {1, 200, 1 << 20})
       EXPECT_EQ(Pieces(dictionary.dir(), "ax", threads, 97, budget), expected)
           << threads << " threads, outputs of " << budget << " bytes in flight";
+}
+
+// A file that shrinks or is replaced while the one-thread search reads it
+// mapped: the search neither fails nor hands over bytes the file no longer
+// holds, and finds what the search that copies each piece finds, which
+// sees the file as it is at each read.
+TEST(Search, AMappedFileThatShrinksOrIsReplacedIsReadAsTheCopyingSearchReadsIt) {
+  std::string lines;  // about 45 KB: pages past the first piece
+  for (int i = 0; i < 3000; ++i) lines += "x" + std::to_string(i) + " line\r\n";
+  using Change = std::function<void(const std::filesystem::path&)>;
+  const std::pair<const char*, Change> changes[] = {
+      // Past 5000 its page reads as zeros, the later ones fault.
+      {"shrunk within a page", [](const auto& file) { std::filesystem::resize_file(file, 5000); }},
+      {"shrunk to nothing", [](const auto& file) { std::filesystem::resize_file(file, 0); }},
+      {"replaced",
+       [](const auto& file) {
+         const std::filesystem::path other = file.string() + ".new";
+         test_support::WriteBytes(other, "x new\r\n");
+         std::filesystem::rename(other, file);
+       }},
+  };
+  for (const auto& [name, change] : changes) {
+    std::vector<Hit> found[2];
+    for (const bool mapped : {false, true}) {
+      test_support::DictionaryDir dictionary;
+      dictionary.WriteRaw("a01.txt", lines);
+      dictionary.WriteRaw("b01.txt", "x after\r\n");
+      Collector collector;
+      bool changed = false;
+      collector.on_piece = [&](const PieceResult& piece) {
+        if (piece.file == 0 && !std::exchange(changed, true)) change(dictionary.dir() / "a01.txt");
+      };
+      const ScanSummary summary =
+          SearchQuery(dictionary.dir(), "x", {1, 4096, false, 0, mapped}, collector);
+      EXPECT_FALSE(summary.failure.has_value()) << name;
+      found[mapped] = collector.hits;
+    }
+    EXPECT_EQ(found[true], found[false]) << name;
+    ASSERT_FALSE(found[true].empty()) << name;
+    EXPECT_EQ(found[true].back().text, "x after") << name;
+    for (const Hit& hit : found[true])
+      ASSERT_EQ(hit.text.find('\0'), std::string::npos) << name << ": " << hit.text;
+  }
 }
 
 TEST(Search, StopsWhenTheReceiverSaysSo) {
