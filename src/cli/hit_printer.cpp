@@ -71,7 +71,17 @@ class HitPrinter final : public SearchSink {
     return std::nullopt;
   }
 
+  // On the search's threads: only `out` is written.
+  void OnRun(std::string_view run, int, int, PieceResult& out) override {
+    if (!plan_.digest || !first_pass_) return;
+    thread_local std::string digested;
+    digested.clear();
+    plan_.digest(run, digested);
+    out.beside.Append(digested);
+  }
+
   bool OnPiece(PieceResult& out) override {
+    if (first_pass_ && plan_.take && !out.beside.empty()) plan_.take(out.beside.view());
     if (first_pass_) hits_ += out.hits;
     if (lines_at_once_) {
       WriteLines(out);

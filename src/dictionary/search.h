@@ -63,10 +63,12 @@ struct PieceResult {
   std::int64_t hits = 0;        // matching lines in the piece, found by the search
   ByteBuffer bytes;             // the sink's own
   std::vector<HitMark> marks;   // the sink's own
+  ByteBuffer beside;            // the sink's own, for what it makes of the run (OnRun)
   void Clear() {
     hits = lines = 0;
     bytes.Clear();
     marks.clear();
+    beside.Clear();
   }
 };
 
