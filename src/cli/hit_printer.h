@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <functional>
 #include <span>
+#include <string>
+#include <string_view>
 
 #include "cli/hit_format.h"
 #include "cli/lookup_options.h"
@@ -39,6 +41,11 @@ struct HitPlan {
   // What found a hit (JSON "via", the third tsv column); may be empty.
   std::function<HitVia(const SearchHit&)> via;
   bool via_column = false;  // tsv gets the third column
+  // What else is made of each piece's lines while they are searched: on
+  // the search's threads, beside the hits (`digest`), then on the calling
+  // thread, in file order (`take`); once, in the first pass. Both or none.
+  std::function<void(std::string_view run, std::string& digest)> digest;
+  std::function<void(std::string_view digest)> take;
 };
 
 // PrintHits and CountHits for a plan.

@@ -1,6 +1,8 @@
 #include "cli/learner_lookup.h"
 
+#include <atomic>
 #include <cstdlib>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -10,6 +12,7 @@
 #include "cli/hit_printer.h"
 #include "dictionary/hit_rank.h"
 #include "dictionary/learner_search.h"
+#include "dictionary/nearest_words.h"
 #include "dictionary/search_runner.h"
 #include "dictionary/spelling_variants.h"
 #include "dictionary/stemmer.h"
@@ -65,8 +68,21 @@ int RunLearnerLookup(const DictionarySet& dictionaries, std::string_view query, 
   plan.via_column = options.stem || options.fuzzy;
   plan.classes = options.rank ? 2 * kHitClasses : 1;
   const bool rank = options.rank;
-  plan.classify = [&search, &matchers, &patterns, rank](const SearchHit& hit) {
+  // With --fuzzy the nearest words are gathered in the same pass, until a
+  // hit shows they are not wanted.
+  const std::unique_ptr<NearestWords> nearest =
+      options.fuzzy && !count_only ? search.MakeNearest() : nullptr;
+  std::atomic<bool> found{false}, gathered{false};
+  if (nearest) {
+    plan.digest = [&nearest, &found, &gathered](std::string_view lines, std::string& digest) {
+      gathered.store(true, std::memory_order_relaxed);
+      if (!found.load(std::memory_order_relaxed)) nearest->DigestRun(lines, digest);
+    };
+    plan.take = [&nearest](std::string_view digest) { nearest->TakeDigest(digest); };
+  }
+  plan.classify = [&search, &matchers, &patterns, rank, &found](const SearchHit& hit) {
     if (!search.Keeps(hit.pattern, hit.text)) return -1;
+    found.store(true, std::memory_order_relaxed);
     if (!rank) return 0;
     const auto p = static_cast<std::size_t>(hit.pattern);
     return Group(patterns[p].kind) * kHitClasses +
@@ -83,26 +99,28 @@ int RunLearnerLookup(const DictionarySet& dictionaries, std::string_view query, 
     return hits > 0 ? 0 : 1;
   }
 
-  // Nothing found: the nearest words' entries, the nearest first.
-  const std::vector<std::string> nearest = search.FindNearest(run);
+  // Nothing found: the nearest words' entries, the nearest first. They
+  // were gathered unless nothing was printed (--max=0) or only counted.
+  const std::vector<std::string> words =
+      nearest && gathered.load() ? nearest->Best() : search.FindNearest(run);
   rethrow();
   if (count_only) sink.Write("0\n");
-  if (nearest.empty()) return 1;
+  if (words.empty()) return 1;
   sink.Flush();
-  std::fprintf(err, "szotar: %s\n", NearestNote(query, nearest).c_str());
+  std::fprintf(err, "szotar: %s\n", NearestNote(query, words).c_str());
   if (count_only) return 1;
-  const std::vector<LineMatcher> near_matchers = search.NearestMatchers(nearest);
+  const std::vector<LineMatcher> near_matchers = search.NearestMatchers(words);
   HitPlan near;
   near.patterns = near_matchers;
   near.via_column = true;
-  near.classes = static_cast<int>(nearest.size());
-  near.classify = [&search, &nearest](const SearchHit& hit) {
-    const auto word = search.NearestOf(hit.text, nearest);
+  near.classes = static_cast<int>(words.size());
+  near.classify = [&search, &words](const SearchHit& hit) {
+    const auto word = search.NearestOf(hit.text, words);
     return word ? static_cast<int>(*word) : -1;
   };
-  near.via = [&search, &nearest](const SearchHit& hit) {
-    const auto word = search.NearestOf(hit.text, nearest);
-    return HitVia{word ? std::string_view(nearest[*word]) : std::string_view(), true};
+  near.via = [&search, &words](const SearchHit& hit) {
+    const auto word = search.NearestOf(hit.text, words);
+    return HitVia{word ? std::string_view(words[*word]) : std::string_view(), true};
   };
   PrintPlannedHits(dictionaries, near, options, colour, sink);
   // The query itself found nothing.

@@ -48,7 +48,10 @@ std::vector<std::string> NearProbes(std::string_view query) {
 }
 
 LearnerSearch::LearnerSearch(std::string_view query, const LearnerOptions& options)
-    : query_(query), options_(options), plan_(query, options.match, options.stems) {
+    : query_(query),
+      options_(options),
+      plan_(query, options.match, options.stems),
+      fold_(options.match) {
   Rebuild(plan_, patterns_, matchers_, headwords_);
 }
 
@@ -79,9 +82,15 @@ bool LearnerSearch::Keeps(int pattern, std::string_view line) const {
   return HeadwordIs(line, headwords_[index]);
 }
 
+std::unique_ptr<NearestWords> LearnerSearch::MakeNearest() const {
+  if (query_.size() <= 2) return nullptr;
+  return std::make_unique<NearestWords>(query_, options_.match);
+}
+
 std::vector<std::string> LearnerSearch::FindNearest(const RunSearch& run) const {
-  if (query_.size() <= 2) return {};  // too short for its nearest words to mean anything
-  NearestWords nearest(query_, options_.match);
+  const std::unique_ptr<NearestWords> made = MakeNearest();
+  if (!made) return {};
+  NearestWords& nearest = *made;
   // Every line is weighed, a piece at a time on the search's threads; only
   // the words within two edits come back. The pattern is only what the
   // search wants: no line holds a carriage return.
@@ -109,13 +118,13 @@ std::vector<LineMatcher> LearnerSearch::NearestMatchers(std::span<const std::str
 
 std::optional<std::size_t> LearnerSearch::NearestOf(std::string_view line,
                                                     std::span<const std::string> words) const {
-  const NearestWords normal(query_, options_.match);
   const EntryParts parts = SplitEntry(line.substr(0, kMaxLineLength));
-  const std::string headword = normal.Normal(Headword(parts.german));
+  const std::string headword = NormalWord(Headword(parts.german), fold_);
   for (std::size_t i = 0; i < words.size(); ++i) {
-    const std::string word = normal.Normal(words[i]);
-    if (headword == word ||
-        AnyMeaning(parts.hungarian, [&](std::string_view m) { return normal.Normal(m) == word; }))
+    const std::string word = NormalWord(words[i], fold_);
+    if (headword == word || AnyMeaning(parts.hungarian, [&](std::string_view m) {
+          return NormalWord(m, fold_) == word;
+        }))
       return i;
   }
   return std::nullopt;

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -19,6 +20,7 @@
 
 namespace szotar {
 
+class NearestWords;
 class Stemmer;
 
 // What a learner's search may add to the query (all off: the query alone).
@@ -65,6 +67,10 @@ class LearnerSearch {
   // With --fuzzy, after a main search that found nothing: the nearest words
   // (at most three, nearest first), from one pass over the dictionary.
   std::vector<std::string> FindNearest(const RunSearch& run) const;
+  // What gathers them while another search reads the dictionary (its
+  // DigestRun on the threads, TakeDigest in file order, then Best); none
+  // for a query too short for its nearest words to mean anything.
+  std::unique_ptr<NearestWords> MakeNearest() const;
   // The patterns that find the lines of the nearest `words`, and which of
   // the words a line belongs to (its headword or one of its meanings), if
   // any.
@@ -81,6 +87,7 @@ class LearnerSearch {
   std::vector<PlannedPattern> patterns_;
   std::vector<LineMatcher> matchers_;
   std::vector<LineMatcher> headwords_;  // per pattern, for kHeadword ones
+  ByteFold fold_;                       // the nearest words' folding
 };
 
 // The texts a line must contain one of to hold a word within two edits of

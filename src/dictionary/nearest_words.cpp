@@ -92,7 +92,17 @@ NearestWords::NearestWords(std::string_view query, const MatchOptions& options, 
         folds_ ? fold_(static_cast<unsigned char>(b)) : static_cast<unsigned char>(b);
     known_[b] = in_query[c] || in_query[kCwiLetters[c].first_capital];
   }
-  stretches_ = StretchFilter(known_);
+  // What stands before and after each word weighed (EachWord): the line's
+  // start or end, a blank, the "&" between meanings, the "/" of "//", of a
+  // label or of an expression's end, the "(" of a gender written close.
+  ByteSet before{}, after{};
+  for (const char c : {' ', '&', '/', textbyte::kCr}) {
+    before[static_cast<unsigned char>(c)] = true;
+    after[static_cast<unsigned char>(c)] = true;
+  }
+  before[textbyte::kLf] = true;
+  after['('] = true;
+  stretches_.emplace(known_, before, after);
 }
 
 bool NearestWords::MayHoldNearWord(std::string_view line) const {
@@ -114,11 +124,13 @@ bool NearestWords::MayHoldNearWord(std::string_view line) const {
   return false;
 }
 
-std::string NearestWords::Normal(std::string_view word) const {
+std::string NormalWord(std::string_view word, const ByteFold& fold) {
   std::string normal(word);
-  if (folds_) fold_.Apply(word.data(), word.size(), normal.data());
+  if (!fold.Identity()) fold.Apply(word.data(), word.size(), normal.data());
   return CapitaliseFirst(normal);
 }
+
+std::string NearestWords::Normal(std::string_view word) const { return NormalWord(word, fold_); }
 
 template <class Each>
 void NearestWords::EachWord(std::string_view line, Each&& each) const {
@@ -213,9 +225,9 @@ void NearestWords::DigestRun(std::string_view run, std::string& digest) const {
   const std::size_t n = query_.size();
   const int bound = DigestBound();
   const auto most = static_cast<std::size_t>(bound);
-  if (n > most + 1 && n - most <= StretchFilter::kWidest) {
-    stretches_.EachLine(run, n - most, bound,
-                        [&](std::string_view line) { DigestWords(line, digest); });
+  if (n > most && n + most <= StretchFilter::kLongest) {
+    stretches_->EachLine(run, n - most, n + most, bound,
+                         [&](std::string_view line) { DigestWords(line, digest); });
     return;
   }
   const char* const end = run.data() + run.size();

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,6 +26,10 @@ int EditDistance(std::string_view a, std::string_view b, int limit);
 // Whether `b` is `a` with only swapped neighbours and doubled or undoubled
 // letters, `edits` of them: the typist's slips, tried before other edits.
 bool IsSlip(std::string_view a, std::string_view b, int edits);
+
+// A word as the nearest words are compared: folded as `fold` says, its
+// first letter in capitals.
+std::string NormalWord(std::string_view word, const ByteFold& fold);
 
 class NearestWords {
  public:
@@ -102,7 +107,8 @@ class NearestWords {
   // positions in the query of each byte.
   std::array<std::uint64_t, 256> positions_{};
   mutable std::atomic<int> digest_bound_{2};
-  StretchFilter stretches_{known_};  // the lines MayHoldNearWord passes, a run at a time
+  // The lines that may hold a word near the query, a run at a time.
+  std::optional<StretchFilter> stretches_;
 };
 
 }  // namespace szotar

@@ -63,10 +63,12 @@ struct PieceResult {
   std::int64_t hits = 0;        // matching lines in the piece, found by the search
   ByteBuffer bytes;             // the sink's own
   std::vector<HitMark> marks;   // the sink's own
+  ByteBuffer beside;            // the sink's own, for what it makes of the run (OnRun)
   void Clear() {
     hits = lines = 0;
     bytes.Clear();
     marks.clear();
+    beside.Clear();
   }
 };
 
@@ -74,15 +76,17 @@ struct PieceResult {
 class SearchSink {
  public:
   virtual ~SearchSink() = default;
-  // Each matching line of a piece, in order. With one thread it is called
-  // on the calling thread, and kStop ends the search right after this hit.
-  // With several it is called on any of them, for several pieces at once:
-  // it may then only write to `out` (and read what no thread changes), and
-  // kStop ends the search once the piece is handed over. Never called when
-  // the search only counts.
-  virtual ScanControl OnHit(const SearchHit& hit, PieceResult& out) = 0;
+  // The matching lines of a piece, in order, a batch at a time (a dense
+  // search finds one on nearly every line). With one thread it is called on
+  // the calling thread, and an index ends the search right after that hit
+  // of the batch (the rest of it never was); nothing goes on. With several
+  // it is called on any of them, for several pieces at once: it may then
+  // only write to `out` (and read what no thread changes), and an index
+  // ends the search once the piece is handed over. Never called when the
+  // search only counts.
+  virtual std::optional<std::size_t> OnHits(std::span<const SearchHit> hits, PieceResult& out) = 0;
   // Each piece's lines (a run of whole lines, as text_file.h reads them),
-  // before its hits, on the thread that searches it and under OnHit's
+  // before its hits, on the thread that searches it and under OnHits'
   // rules: for a sink that weighs every line, not only the matching ones.
   virtual void OnRun(std::string_view run, int dictionary, int file, PieceResult& out) {
     (void)run, (void)dictionary, (void)file, (void)out;
@@ -117,7 +121,7 @@ struct SearchSettings {
   // the calling thread hands them over. 0: as many as the bytes to read
   // make worth it (ThreadsForBytes).
   int threads = 1;
-  bool count_only = false;   // only PieceResult::hits: no OnHit
+  bool count_only = false;   // only PieceResult::hits: no OnHits
   bool locate = false;       // fill SearchHit::match
   bool count_lines = false;  // fill SearchHit::line, PieceResult::lines and first_line
   std::size_t piece_size = kPieceSize;

@@ -1,6 +1,9 @@
 #include "dictionary/stretch_filter.h"
 
+#include <string.h>  // memrchr
+
 #include <algorithm>
+#include <cstring>
 
 #include "files/text_file.h"
 
@@ -13,26 +16,31 @@ namespace szotar {
 
 namespace {
 
-using Bits = std::vector<std::uint64_t>;
+// A chunk's bits and those of the bytes after it that its stretches reach.
+constexpr std::size_t kAhead = (StretchFilter::kLongest + 63) / 64 + 1;
+constexpr std::size_t kRowWords = StretchFilter::kChunkWords + kAhead;
+using Row = std::array<std::uint64_t, kRowWords>;
+
+// Bit i of `row` shifted down by `by` (1 to 64 * (kAhead - 1)), the later
+// words' bits coming in from above; nothing after the row.
+inline std::uint64_t Shifted(const Row& row, std::size_t k, std::size_t by) {
+  const std::size_t at = k + by / 64, shift = by % 64;
+  const std::uint64_t low = at < kRowWords ? row[at] : 0;
+  if (shift == 0) return low;
+  const std::uint64_t high = at + 1 < kRowWords ? row[at + 1] : 0;
+  return (low >> shift) | (high << (64 - shift));
+}
 
 // For stretches of one length: bit i of at_least[k] is set where the
 // stretch starting at byte i holds more than k bytes outside the set.
 struct Counts {
-  Bits at_least[StretchFilter::kMostOutside + 1];
+  Row at_least[StretchFilter::kMostOutside + 1];
 };
-
-// Bit i of `bits` shifted down by `by` (1 to 63: less than the widest
-// stretch), the next word's bits coming in from above.
-inline std::uint64_t Shifted(const Bits& bits, std::size_t k, std::size_t by) {
-  const std::uint64_t next = k + 1 < bits.size() ? bits[k + 1] : 0;
-  return (bits[k] >> by) | (next << (64 - by));
-}
 
 // `a` becomes the counts of its stretches followed by those of `b`, which
 // start `by` bytes later: the counts add up, kept only as far as `levels`.
 void Join(Counts& a, const Counts& b, std::size_t by, int levels) {
-  const std::size_t words = a.at_least[0].size();
-  for (std::size_t k = 0; k < words; ++k) {
+  for (std::size_t k = 0; k < kRowWords; ++k) {
     const std::uint64_t a1 = a.at_least[0][k], b1 = Shifted(b.at_least[0], k, by);
     if (levels == 1) {
       a.at_least[0][k] = a1 | b1;
@@ -48,41 +56,69 @@ void Join(Counts& a, const Counts& b, std::size_t by, int levels) {
   }
 }
 
+// The same with stretches of one byte each: one byte more.
+void Lengthen(Counts& a, const Row& outside, std::size_t by, int levels) {
+  for (std::size_t k = 0; k < kRowWords; ++k) {
+    const std::uint64_t a1 = a.at_least[0][k], b1 = Shifted(outside, k, by);
+    a.at_least[0][k] = a1 | b1;
+    if (levels > 1) {
+      const std::uint64_t a2 = a.at_least[1][k];
+      a.at_least[1][k] = a2 | (a1 & b1);
+      if (levels > 2) a.at_least[2][k] |= a2 & b1;
+    }
+  }
+}
+
+// The bits of a chunk's bytes: outside the set, may stand before, may stand
+// after, carriage return.
+struct ChunkBits {
+  Row outside{}, before{}, after{}, cr{};
+};
+
 #ifdef SZOTAR_STRETCH_AVX2
 bool HaveAvx2() {
   static const bool have = __builtin_cpu_supports("avx2");
   return have;
 }
 
-// 32 bytes at a time: each byte's low nibble picks its row of the table
-// for its half of the code page, its high nibble the bit in that row.
-__attribute__((target("avx2"))) std::size_t OutsideAvx2(const std::uint8_t* low_half,
-                                                        const std::uint8_t* high_half,
-                                                        const char* bytes, std::size_t n,
-                                                        std::uint64_t* out) {
-  const __m256i low_table =
-      _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(low_half)));
-  const __m256i high_table =
-      _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(high_half)));
+// 64 bytes at a time: each byte's low nibble picks its row of a set's
+// table for its half of the code page, its high nibble the bit in that row.
+__attribute__((target("avx2"))) std::size_t FillAvx2(const std::uint8_t* tables[3],
+                                                     const char* bytes, std::size_t n,
+                                                     ChunkBits& bits) {
+  __m256i low[3], high[3];
+  for (int t = 0; t < 3; ++t) {
+    low[t] =
+        _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(tables[t])));
+    high[t] = _mm256_broadcastsi128_si256(
+        _mm_load_si128(reinterpret_cast<const __m128i*>(tables[t] + 16)));
+  }
   const __m256i powers =
       _mm256_setr_epi8(1, 2, 4, 8, 16, 32, 64, -128, 1, 2, 4, 8, 16, 32, 64, -128, 1, 2, 4, 8, 16,
                        32, 64, -128, 1, 2, 4, 8, 16, 32, 64, -128);
-  const __m256i nibble = _mm256_set1_epi8(0x0F);
+  const __m256i nibble = _mm256_set1_epi8(0x0F), cr = _mm256_set1_epi8(textbyte::kCr);
+  Row* rows[3] = {&bits.outside, &bits.before, &bits.after};
   std::size_t i = 0;
   for (; i + 64 <= n; i += 64) {
-    std::uint64_t word = 0;
+    std::uint64_t words[4] = {};
     for (std::size_t half = 0; half < 2; ++half) {
       const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes + i + 32 * half));
       const __m256i lo = _mm256_and_si256(v, nibble);
-      const __m256i hi = _mm256_and_si256(_mm256_srli_epi16(v, 4), nibble);
-      const __m256i row = _mm256_blendv_epi8(_mm256_shuffle_epi8(low_table, lo),
-                                             _mm256_shuffle_epi8(high_table, lo), v);
-      const __m256i bit = _mm256_shuffle_epi8(powers, hi);
-      const __m256i none = _mm256_cmpeq_epi8(_mm256_and_si256(row, bit), _mm256_setzero_si256());
-      const auto inside = static_cast<std::uint32_t>(_mm256_movemask_epi8(none));
-      word |= static_cast<std::uint64_t>(~inside) << (32 * half);
+      const __m256i bit =
+          _mm256_shuffle_epi8(powers, _mm256_and_si256(_mm256_srli_epi16(v, 4), nibble));
+      for (int t = 0; t < 3; ++t) {
+        const __m256i row = _mm256_blendv_epi8(_mm256_shuffle_epi8(low[t], lo),
+                                               _mm256_shuffle_epi8(high[t], lo), v);
+        const __m256i none = _mm256_cmpeq_epi8(_mm256_and_si256(row, bit), _mm256_setzero_si256());
+        const auto in = ~static_cast<std::uint32_t>(_mm256_movemask_epi8(none));
+        words[t] |= static_cast<std::uint64_t>(in) << (32 * half);
+      }
+      const auto returns =
+          static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, cr)));
+      words[3] |= static_cast<std::uint64_t>(returns) << (32 * half);
     }
-    out[i / 64] = word;
+    for (int t = 0; t < 3; ++t) (*rows[t])[i / 64] = words[t];
+    bits.cr[i / 64] = words[3];
   }
   return i;
 }
@@ -90,63 +126,129 @@ __attribute__((target("avx2"))) std::size_t OutsideAvx2(const std::uint8_t* low_
 
 }  // namespace
 
-StretchFilter::StretchFilter(const std::array<bool, 256>& inside) {
+StretchFilter::Tables StretchFilter::MakeTables(const ByteSet& set) {
+  Tables tables;
   for (unsigned b = 0; b < 256; ++b) {
-    outside_[b] = !inside[b];
-    if (!outside_[b]) continue;
-    auto& table = b < 0x80 ? low_half_ : high_half_;
+    if (!set[b]) continue;
+    auto& table = b < 0x80 ? tables.low : tables.high;
     table[b & 0x0F] = static_cast<std::uint8_t>(table[b & 0x0F] | (1u << ((b >> 4) & 7)));
   }
+  return tables;
 }
 
-const std::vector<std::uint64_t>& StretchFilter::Starts(std::string_view run, std::size_t width,
-                                                        int most_outside) const {
-  thread_local Counts stretch, power;
-  const std::size_t words = run.size() / 64 + 1;
-  const int levels = most_outside + 1;
-  for (int k = 0; k < levels; ++k) {
-    stretch.at_least[k].assign(words, 0);
-    power.at_least[k].assign(words, 0);
-  }
-  // The bytes outside: the stretches of one byte with more than none.
-  Bits& outside = power.at_least[0];
+StretchFilter::StretchFilter(const ByteSet& inside, const ByteSet& before, const ByteSet& after)
+    : before_(before), after_(after) {
+  for (std::size_t b = 0; b < 256; ++b) outside_[b] = !inside[b];
+  outside_tables_ = MakeTables(outside_);
+  before_tables_ = MakeTables(before_);
+  after_tables_ = MakeTables(after_);
+}
+
+std::array<std::uint64_t, StretchFilter::kChunkWords> StretchFilter::Starts(
+    std::string_view run, std::size_t first, std::size_t shortest, std::size_t longest,
+    int most_outside, std::int64_t* last_cr) const {
+  ChunkBits bits;
+  const std::size_t n = std::min(run.size() - first, 64 * kRowWords);
+  const char* const bytes = run.data() + first;
   std::size_t i = 0;
 #ifdef SZOTAR_STRETCH_AVX2
-  if (HaveAvx2())
-    i = OutsideAvx2(low_half_.data(), high_half_.data(), run.data(), run.size(), outside.data());
+  if (HaveAvx2()) {
+    // One block of two tables a set, as the loop loads them.
+    alignas(16) std::uint8_t blocks[3][32];
+    const Tables* sets[3] = {&outside_tables_, &before_tables_, &after_tables_};
+    const std::uint8_t* tables[3];
+    for (int t = 0; t < 3; ++t) {
+      std::copy(sets[t]->low.begin(), sets[t]->low.end(), blocks[t]);
+      std::copy(sets[t]->high.begin(), sets[t]->high.end(), blocks[t] + 16);
+      tables[t] = blocks[t];
+    }
+    i = FillAvx2(tables, bytes, n, bits);
+  }
 #endif
-  for (; i < run.size(); ++i)
-    if (outside_[static_cast<unsigned char>(run[i])])
-      outside[i / 64] |= std::uint64_t{1} << (i % 64);
-  // Stretches of `width` from those of the powers of two it is made of.
+  for (; i < n; ++i) {
+    const auto c = static_cast<unsigned char>(bytes[i]);
+    const std::uint64_t bit = std::uint64_t{1} << (i % 64);
+    if (outside_[c]) bits.outside[i / 64] |= bit;
+    if (before_[c]) bits.before[i / 64] |= bit;
+    if (after_[c]) bits.after[i / 64] |= bit;
+    if (c == static_cast<unsigned char>(textbyte::kCr)) bits.cr[i / 64] |= bit;
+  }
+  if (run.size() - first < 64 * kRowWords) {  // the run's end may stand after a stretch
+    const std::size_t end = run.size() - first;
+    bits.after[end / 64] |= std::uint64_t{1} << (end % 64);
+  }
+  // A stretch may start after a byte that may stand before one, or at the
+  // run's start.
+  Row start{};
+  const bool first_may_start = first == 0 || before_[static_cast<unsigned char>(run[first - 1])];
+  for (std::size_t k = 0; k < kRowWords; ++k)
+    start[k] = bits.before[k] << 1 |
+               (k > 0 ? bits.before[k - 1] >> 63 : static_cast<std::uint64_t>(first_may_start));
+  // The counts of the shortest stretches, from those of the powers of two
+  // its length is made of; then one byte longer at a time.
+  const int levels = most_outside + 1;
+  Counts power{}, stretch{};
+  power.at_least[0] = bits.outside;
   std::size_t length = 0;
-  for (std::size_t bit = 1; bit <= width; bit *= 2) {
-    if ((width & bit) != 0) {
-      if (length == 0) {
-        for (int k = 0; k < levels; ++k) stretch.at_least[k] = power.at_least[k];
-      } else {
+  for (std::size_t bit = 1; bit <= shortest; bit *= 2) {
+    if ((shortest & bit) != 0) {
+      if (length == 0)
+        stretch = power;
+      else
         Join(stretch, power, length, levels);
-      }
       length += bit;
     }
-    if (bit * 2 <= width) Join(power, power, bit, levels);
+    if (bit * 2 <= shortest) Join(power, power, bit, levels);
   }
-  // What is left: the starts with no more than `most_outside` outside,
-  // within the run.
-  Bits& starts = stretch.at_least[static_cast<std::size_t>(most_outside)];
-  for (std::uint64_t& w : starts) w = ~w;
-  const std::size_t tail = run.size() % 64;
-  starts.back() &= tail == 0 ? 0 : ~std::uint64_t{0} >> (64 - tail);
+  const Row& too_many = stretch.at_least[static_cast<std::size_t>(most_outside)];
+  std::array<std::uint64_t, kChunkWords> starts{};
+  for (;;) {
+    for (std::size_t k = 0; k < kChunkWords; ++k)
+      starts[k] |= start[k] & Shifted(bits.after, k, length) & ~too_many[k];
+    if (length == longest) break;
+    Lengthen(stretch, bits.outside, length, levels);
+    ++length;
+  }
+  // The lines of more than 255 bytes, named at their line end: only the
+  // first carriage return of a word of bits may end one.
+  const auto long_line_ends = [&](std::int64_t end) {
+    return end - (*last_cr + 1) > static_cast<std::int64_t>(kMaxLineLength);
+  };
+  for (std::size_t k = 0; k < kChunkWords && first + 64 * k < run.size(); ++k) {
+    if (bits.cr[k] == 0) continue;
+    const auto at = static_cast<std::int64_t>(first + 64 * k) + __builtin_ctzll(bits.cr[k]);
+    if (long_line_ends(at)) starts[k] |= bits.cr[k] & -bits.cr[k];
+    *last_cr = static_cast<std::int64_t>(first + 64 * k) + 63 - __builtin_clzll(bits.cr[k]);
+  }
+  const std::size_t chunk_end = first + 64 * kChunkWords;
+  if (chunk_end >= run.size() && long_line_ends(static_cast<std::int64_t>(run.size()))) {
+    const std::size_t last = run.size() - 1 - first;
+    starts[last / 64] |= std::uint64_t{1} << (last % 64);
+  }
+  // Nothing after the run.
+  if (chunk_end > run.size()) {
+    const std::size_t end = run.size() - first;
+    for (std::size_t k = end / 64; k < kChunkWords; ++k)
+      starts[k] &= k == end / 64 && end % 64 != 0 ? ~std::uint64_t{0} >> (64 - end % 64) : 0;
+  }
   return starts;
 }
 
 std::string_view LineAround(std::string_view run, std::size_t at) {
   std::size_t start = 0;
   if (at > 0)
-    if (const std::size_t cr = run.rfind(textbyte::kCr, at - 1); cr != std::string_view::npos)
-      start = cr + 1 < run.size() && run[cr + 1] == textbyte::kLf ? cr + 2 : cr + 1;
+    if (const void* cr = memrchr(run.data(), textbyte::kCr, at); cr != nullptr) {
+      start = static_cast<std::size_t>(static_cast<const char*>(cr) - run.data()) + 1;
+      if (start < run.size() && run[start] == textbyte::kLf) ++start;
+    }
   start = std::min(start, run.size());
-  const std::size_t end = std::min(run.find(textbyte::kCr, std::max(start, at)), run.size());
+  const std::size_t from = std::max(start, at);
+  const void* cr = from < run.size()
+                       ? std::memchr(run.data() + from, textbyte::kCr, run.size() - from)
+                       : nullptr;
+  const std::size_t end = cr != nullptr
+                              ? static_cast<std::size_t>(static_cast<const char*>(cr) - run.data())
+                              : run.size();
   return run.substr(start, std::max(end, start) - start);
 }
 

@@ -1,67 +1,89 @@
-// The lines of a run (text_file.h) that hold a stretch of a few bytes
-// nearly all from one set: the quick test that passes over, at the speed of
-// a plain scan, the lines that cannot hold a word near a query. A word within
-// k edits of a query of n bytes has at least n - k bytes, and any n - k of
-// them hold at most k bytes the query lacks.
+// The lines of a run (text_file.h) that may hold a word near a query: a
+// stretch of a few bytes nearly all from the query's letters, with a byte
+// that may stand before a word in front of it and one that may stand after
+// a word behind it. The quick test that passes over, at the speed of a plain
+// scan, the lines that cannot hold such a word: a word within k edits of a
+// query of n bytes has n - k to n + k bytes, at most k of them bytes the
+// query lacks.
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
-#include <vector>
 
 namespace szotar {
 
+// Sets of bytes, one flag a byte.
+using ByteSet = std::array<bool, 256>;
+
 class StretchFilter {
  public:
-  // The widest stretch looked for, and the most bytes outside it may hold.
-  static constexpr std::size_t kWidest = 64;
+  // The longest stretch looked for, and the most bytes outside it may hold.
+  static constexpr std::size_t kLongest = 96;
   static constexpr int kMostOutside = 2;
 
-  // `inside[b]`: whether byte b belongs to the set.
-  explicit StretchFilter(const std::array<bool, 256>& inside);
+  // `inside`: the bytes that count as the query's; `before`, `after`: the
+  // bytes that may stand before and after a stretch (the run's start and
+  // end may too).
+  StretchFilter(const ByteSet& inside, const ByteSet& before, const ByteSet& after);
 
-  // The lines of `run` holding a stretch of `width` bytes (1 to kWidest)
-  // with at most `most_outside` (0 to kMostOutside) bytes outside the set,
-  // each with its line end cut off, in order: `each(line)`. A line may be
-  // named that holds none, never one passed over that holds one.
+  // The lines of `run` holding a stretch of `shortest` to `longest` bytes
+  // (1 <= shortest <= longest <= kLongest) with at most `most_outside` (0
+  // to kMostOutside) bytes outside the set, and every line of more than
+  // 255 bytes (whose last word may be cut short): `each(line)`, in order,
+  // each line without its line end. A line may be named that holds none,
+  // never one passed over that holds one.
   template <class Each>
-  void EachLine(std::string_view run, std::size_t width, int most_outside, Each&& each) const;
+  void EachLine(std::string_view run, std::size_t shortest, std::size_t longest, int most_outside,
+                Each&& each) const;
+
+  // The bytes of a run's starts are worked out this many at a time.
+  static constexpr std::size_t kChunkWords = 64;
 
  private:
-  // One bit a byte of `run` (the lowest for its first): set where a stretch
-  // of `width` starting there has at most `most_outside` bytes outside.
-  const std::vector<std::uint64_t>& Starts(std::string_view run, std::size_t width,
-                                           int most_outside) const;
-  std::array<bool, 256> outside_{};
-  // The set as two tables of the low nibble, for the AVX2 loop: for bytes
-  // below 0x80 and from 0x80, the bit (high nibble & 7) set for the bytes
-  // outside.
-  alignas(16) std::array<std::uint8_t, 16> low_half_{}, high_half_{};
+  // Bit i of the result: a stretch starts at byte `first` + i of the run
+  // (the chunk [first, first + 64 * kChunkWords)), or a long line ends
+  // there. *last_cr carries the last carriage return from chunk to chunk.
+  std::array<std::uint64_t, kChunkWords> Starts(std::string_view run, std::size_t first,
+                                                std::size_t shortest, std::size_t longest,
+                                                int most_outside, std::int64_t* last_cr) const;
+
+  // Each set as two tables of the low nibble, for bytes below 0x80 and from
+  // 0x80: the bit (high nibble & 7) set for the bytes in the set.
+  struct Tables {
+    alignas(16) std::array<std::uint8_t, 16> low{}, high{};
+  };
+  static Tables MakeTables(const ByteSet& set);
+  ByteSet outside_, before_, after_;
+  Tables outside_tables_, before_tables_, after_tables_;
 };
 
-// Where in `run` the line holding byte `at` starts, and where it ends.
+// Where in `run` the line holding byte `at` starts, and where it ends; a
+// line feed after a carriage return belongs to the next line.
 std::string_view LineAround(std::string_view run, std::size_t at);
 
 template <class Each>
-void StretchFilter::EachLine(std::string_view run, std::size_t width, int most_outside,
-                             Each&& each) const {
-  const std::vector<std::uint64_t>& starts = Starts(run, width, most_outside);
+void StretchFilter::EachLine(std::string_view run, std::size_t shortest, std::size_t longest,
+                             int most_outside, Each&& each) const {
   std::size_t from = 0;  // the first byte after the lines handed over
-  for (std::size_t word = 0; word < starts.size(); ++word) {
-    const std::size_t first = word * 64;
-    if (from >= first + 64) continue;
-    std::uint64_t bits = starts[word];
-    if (from > first) bits &= ~std::uint64_t{0} << (from - first);
-    while (bits != 0) {
-      const std::string_view line =
-          LineAround(run, first + static_cast<std::size_t>(__builtin_ctzll(bits)));
-      if (line.data() == run.data() + run.size()) return;  // the run's last line end
-      each(line);
-      from = static_cast<std::size_t>(line.data() - run.data()) + line.size() + 1;
-      if (from >= first + 64) break;
-      bits &= ~std::uint64_t{0} << (from - first);
+  std::int64_t last_cr = -1;
+  for (std::size_t chunk = 0; chunk < run.size(); chunk += 64 * kChunkWords) {
+    const auto starts = Starts(run, chunk, shortest, longest, most_outside, &last_cr);
+    for (std::size_t word = 0; word < kChunkWords; ++word) {
+      const std::size_t first = chunk + word * 64;
+      if (from >= first + 64) continue;
+      std::uint64_t bits = starts[word];
+      if (from > first) bits &= ~std::uint64_t{0} << (from - first);
+      while (bits != 0) {
+        const std::string_view line =
+            LineAround(run, first + static_cast<std::size_t>(__builtin_ctzll(bits)));
+        if (line.data() == run.data() + run.size()) return;  // the run's last line end
+        each(line);
+        from = static_cast<std::size_t>(line.data() - run.data()) + line.size() + 1;
+        if (from >= first + 64) break;
+        bits &= ~std::uint64_t{0} << (from - first);
+      }
     }
   }
 }

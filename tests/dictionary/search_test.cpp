@@ -10,6 +10,7 @@
 
 #include <cstdlib>
 #include <functional>
+#include <optional>
 #include <random>
 #include <span>
 #include <string>
@@ -65,14 +66,17 @@ void PrintTo(const Hit& hit, std::ostream* out) {
 // search's threads and handed over in order; or only counted.
 class Collector final : public SearchSink {
  public:
-  ScanControl OnHit(const SearchHit& hit, PieceResult& out) override {
-    out.bytes.Append(hit.text);
-    out.marks.push_back({static_cast<std::uint32_t>(out.bytes.size()),
-                         static_cast<std::uint32_t>(hit.pattern),
-                         hit.line,
-                         {}});
-    return stop_at_text.empty() || hit.text != stop_at_text ? ScanControl::kContinue
-                                                            : ScanControl::kStop;
+  std::optional<std::size_t> OnHits(std::span<const SearchHit> batch, PieceResult& out) override {
+    for (std::size_t i = 0; i < batch.size(); ++i) {
+      const SearchHit& hit = batch[i];
+      out.bytes.Append(hit.text);
+      out.marks.push_back({static_cast<std::uint32_t>(out.bytes.size()),
+                           static_cast<std::uint32_t>(hit.pattern),
+                           hit.line,
+                           {}});
+      if (!stop_at_text.empty() && hit.text == stop_at_text) return i;
+    }
+    return std::nullopt;
   }
   bool OnPiece(PieceResult& out) override {
     if (on_piece) on_piece(out);
@@ -90,7 +94,7 @@ class Collector final : public SearchSink {
   std::vector<Hit> hits;
   std::int64_t pieces_hits = 0;
   std::int64_t stop_after = -1;
-  std::string stop_at_text;                          // OnHit says kStop at this line
+  std::string stop_at_text;                          // OnHits stops the search at this line
   std::function<void(const PieceResult&)> on_piece;  // called first in each OnPiece
 };
 
@@ -354,10 +358,13 @@ TEST(Search, AgreesWithReadingLineByLine) {
     std::vector<std::string> hits;
     std::int64_t counted = 0;
     for (const std::string& run : Runs(fixture.dir(), 333)) {
-      search.Scan(run, [&](std::string_view line) {
-        hits.emplace_back(line);
+      const LineBatch::Handler keep = [&](std::span<const std::string_view> lines) {
+        hits.insert(hits.end(), lines.begin(), lines.end());
         return ScanControl::kContinue;
-      });
+      };
+      LineBatch batch(keep);
+      search.Scan(run, batch);
+      batch.Hand();
       counted += search.Count(run);
     }
     ASSERT_EQ(hits, expected) << "SSE2, query '" << query << "'";
@@ -623,12 +630,14 @@ TEST(Search, ALineMatchesAnyPatternAndNamesTheFirst) {
   using Seen = std::tuple<std::string, int, std::size_t, std::size_t>;
   struct Located final : SearchSink {
     std::vector<Seen> seen;
-    ScanControl OnHit(const SearchHit& hit, PieceResult& out) override {
-      out.bytes.Append(hit.text);
-      out.marks.push_back(
-          {static_cast<std::uint32_t>(out.bytes.size()), static_cast<std::uint32_t>(hit.pattern),
-           static_cast<std::uint32_t>(hit.match.start), static_cast<HitClass>(hit.match.length)});
-      return ScanControl::kContinue;
+    std::optional<std::size_t> OnHits(std::span<const SearchHit> hits, PieceResult& out) override {
+      for (const SearchHit& hit : hits) {
+        out.bytes.Append(hit.text);
+        out.marks.push_back(
+            {static_cast<std::uint32_t>(out.bytes.size()), static_cast<std::uint32_t>(hit.pattern),
+             static_cast<std::uint32_t>(hit.match.start), static_cast<HitClass>(hit.match.length)});
+      }
+      return std::nullopt;
     }
     bool OnPiece(PieceResult& out) override {
       std::size_t begin = 0;
@@ -679,10 +688,12 @@ TEST(Search, GoesOnReadingTheFolderItStartedIn) {
   struct Exchanging final : SearchSink {
     std::function<void()> exchange;
     std::vector<std::string> lines;
-    ScanControl OnHit(const SearchHit& hit, PieceResult&) override {
-      lines.emplace_back(hit.text);
-      if (lines.size() == 1) exchange();
-      return ScanControl::kContinue;
+    std::optional<std::size_t> OnHits(std::span<const SearchHit> hits, PieceResult&) override {
+      for (const SearchHit& hit : hits) {
+        lines.emplace_back(hit.text);
+        if (lines.size() == 1) exchange();
+      }
+      return std::nullopt;
     }
     bool OnPiece(PieceResult&) override { return false; }
   } sink;

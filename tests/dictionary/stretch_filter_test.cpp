@@ -14,69 +14,93 @@
 namespace szotar {
 namespace {
 
-// Whether a stretch of `width` with at most `most` bytes outside starts at
-// `at` of the run: the bytes after the run's end count as inside.
-bool StretchAt(std::string_view run, std::size_t at, const std::array<bool, 256>& inside,
-               std::size_t width, int most) {
+// Whether a stretch of `shortest` to `longest` bytes with at most `most`
+// outside the set starts at `at`, with a byte that may stand before it (or
+// the run's start) and one that may stand after it (or the run's end).
+bool StretchAt(std::string_view run, std::size_t at, const ByteSet& inside, const ByteSet& before,
+               const ByteSet& after, std::size_t shortest, std::size_t longest, int most) {
+  const auto is = [&run](const ByteSet& set, std::size_t i) {
+    return set[static_cast<unsigned char>(run[i])];
+  };
+  if (at > 0 && !is(before, at - 1)) return false;
   int outside = 0;
-  for (std::size_t i = at; i < at + width && i < run.size(); ++i)
-    outside += inside[static_cast<unsigned char>(run[i])] ? 0 : 1;
-  return outside <= most;
+  for (std::size_t length = 1; length <= longest && at + length <= run.size(); ++length) {
+    outside += is(inside, at + length - 1) ? 0 : 1;
+    if (length >= shortest && outside <= most &&
+        (at + length == run.size() || is(after, at + length)))
+      return true;
+  }
+  return false;
+}
+
+ByteSet SetOf(std::string_view bytes) {
+  ByteSet set{};
+  for (const char c : bytes) set[static_cast<unsigned char>(c)] = true;
+  return set;
 }
 
 TEST(StretchFilter, NamesEveryLineThatHoldsAStretch) {
-  std::array<bool, 256> inside{};
-  for (const unsigned char c : std::string("abc\x81\xE1")) inside[c] = true;
-  const std::string letters = "abcdxy \x81\x82\xE1\xFF";
+  const ByteSet inside = SetOf("abc\x81\xE1");
+  const std::string letters = "abcdxy \x81\x82\xE1\xFF&";
   std::uint32_t seed = 7;
   const auto next = [&seed](std::uint32_t below) {
     seed = seed * 1103515245u + 12345u;
     return (seed >> 16) % below;
   };
-  for (int round = 0; round < 400; ++round) {
-    // Lines of 0 to 150 bytes, most ending in CR LF, some in a bare CR, the
-    // last one sometimes without its end: runs across many 64-byte words.
+  for (int round = 0; round < 600; ++round) {
+    // Lines of 0 to 300 bytes, most ending in CR LF, some in a bare CR, the
+    // last one sometimes without its end: runs across many 64-byte words
+    // and, now and then, chunks.
     std::string run;
     std::vector<std::string> lines;
     std::vector<std::pair<std::size_t, std::size_t>> spans;  // each line's start, line end
-    const std::uint32_t count = 1 + next(12);
+    const std::uint32_t count = 1 + next(round % 50 == 0 ? 200 : 12);
     for (std::uint32_t l = 0; l < count; ++l) {
-      std::string line(next(150), 'a');
+      std::string line(next(next(8) == 0 ? 300 : 120), 'a');
       for (char& c : line) c = letters[next(static_cast<std::uint32_t>(letters.size()))];
       lines.push_back(line);
       spans.emplace_back(run.size(), run.size() + line.size());
       run += line;
       if (l + 1 < count || next(2) == 0) run += next(4) == 0 ? "\r" : "\r\n";
     }
-    const std::size_t width = 1 + next(StretchFilter::kWidest);
+    // Every byte, or only some, may stand around a stretch.
+    const bool bounded = next(2) == 0;
+    const ByteSet before = bounded ? SetOf(" &\r\n") : SetOf(letters + "\r\n");
+    const ByteSet after = bounded ? SetOf(" \xFF\r") : SetOf(letters + "\r");
+    const std::size_t shortest = 1 + next(StretchFilter::kLongest);
+    const std::size_t longest = std::min<std::size_t>(shortest + next(5), StretchFilter::kLongest);
     const int most = static_cast<int>(next(StretchFilter::kMostOutside + 1));
     // Named: each line with such a stretch starting in it, at its carriage
-    // return or at the line feed before it; a stretch may run on into the
-    // next lines. So every line holding one is named.
+    // return or at the line feed before it (a stretch may run on into the
+    // next lines), and each line of more than 255 bytes with the line feed
+    // before it. So every line holding one is named.
     std::vector<std::string> expected;
     for (std::size_t l = 0; l < lines.size(); ++l) {
       auto [start, end] = spans[l];
       if (start > 0 && run[start - 1] == '\n') --start;
-      bool any = false;
+      bool any = end - start > 255;
       for (std::size_t at = start; at <= end && at < run.size(); ++at)
-        any = any || StretchAt(run, at, inside, width, most);
+        any = any || StretchAt(run, at, inside, before, after, shortest, longest, most);
       if (any) expected.push_back(lines[l]);
     }
     std::vector<std::string> named;
-    StretchFilter(inside).EachLine(run, width, most,
-                                   [&](std::string_view line) { named.emplace_back(line); });
-    EXPECT_EQ(named, expected) << "round " << round << " width " << width << " most " << most;
+    StretchFilter(inside, before, after)
+        .EachLine(run, shortest, longest, most,
+                  [&](std::string_view line) { named.emplace_back(line); });
+    EXPECT_EQ(named, expected) << "round " << round << " from " << shortest << " to " << longest
+                               << " most " << most;
   }
 }
 
 TEST(StretchFilter, PassesOverLinesWithoutAStretch) {
-  std::array<bool, 256> inside{};
-  for (const unsigned char c : std::string("Sternwa")) inside[c] = true;
-  std::vector<std::string> named;
+  // Sternwarte's letters in a word of 8 to 12 bytes with at most one other
+  // letter: not in the middle of a longer word, nor across two.
   const std::string run =
-      "Hund (r)      kutya\r\nSternwarte (e)   csillagvizsgalo\r\nKatze (e)     macska\r\n";
-  StretchFilter(inside).EachLine(run, 8, 1,
-                                 [&](std::string_view line) { named.emplace_back(line); });
+      "Hund (r)      kutya\r\nSternwarte (e)   csillagvizsgalo\r\nKatze (e)     macska\r\n"
+      "Ersternwartes (e)   x\r\nSterne   Warte\r\n";
+  std::vector<std::string> named;
+  StretchFilter(SetOf("Sternwa"), SetOf(" \r\n"), SetOf(" \r"))
+      .EachLine(run, 9, 11, 1, [&](std::string_view line) { named.emplace_back(line); });
   EXPECT_EQ(named, (std::vector<std::string>{"Sternwarte (e)   csillagvizsgalo"}));
 }
 
