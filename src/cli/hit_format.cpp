@@ -1,5 +1,6 @@
 #include "cli/hit_format.h"
 
+#include <algorithm>
 #include <string>
 
 #include "charset/printable.h"
@@ -54,6 +55,13 @@ HitFormat::HitFormat(OutputFormat format, bool colour, std::vector<std::string> 
                      bool via_column)
     : format_(format), colour_(colour && format == OutputFormat::kText), via_column_(via_column) {
   for (const std::string& mark : marks) marks_.push_back(MarkPrefix(format, mark));
+  plain_lines_ = format == OutputFormat::kText && !colour_ &&
+                 std::all_of(marks_.begin(), marks_.end(),
+                             [](const std::string& prefix) { return prefix.empty(); });
+}
+
+void HitFormat::AppendLines(ByteBuffer& out, std::string_view lines) const {
+  kUtf8.AppendLines(out, lines);
 }
 
 std::size_t HitFormat::Append(ByteBuffer& out, int file, std::string_view line, LineMatch match,

@@ -41,6 +41,16 @@ class HitFormat {
   std::size_t Append(ByteBuffer& out, int file, std::string_view line, LineMatch match,
                      int dictionary = 0, HitVia via = {}) const;
 
+  // Whether each hit is its line and a line feed, nothing more (the text
+  // format, without colour or marks), so that AppendLines may write a run
+  // of them.
+  bool WritesPlainLines() const { return plain_lines_; }
+  // Appends the hits of consecutive whole lines of a piece (from the start
+  // of the first to the end of the last one's text), as Append would one
+  // after the other, when WritesPlainLines(). Reads up to 31 bytes past the
+  // end, as a piece's slack allows.
+  void AppendLines(ByteBuffer& out, std::string_view lines) const;
+
   bool NeedsMatch() const { return colour_ || format_ == OutputFormat::kJson; }
   bool NeedsLineNumbers() const { return format_ == OutputFormat::kJson; }
 
@@ -49,6 +59,7 @@ class HitFormat {
   bool colour_;
   std::vector<std::string> marks_;
   bool via_column_;
+  bool plain_lines_ = false;
 };
 
 }  // namespace szotar

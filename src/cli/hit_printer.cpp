@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <limits>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "cli/hit_format.h"
 #include "dictionary/hit_rank.h"
 #include "dictionary/search.h"
+#include "files/text_file.h"
 
 namespace szotar {
 
@@ -17,7 +19,9 @@ namespace {
 
 class HitCounter final : public SearchSink {
  public:
-  ScanControl OnHit(const SearchHit&, PieceResult&) override { return ScanControl::kContinue; }
+  std::optional<std::size_t> OnHits(std::span<const SearchHit>, PieceResult&) override {
+    return std::nullopt;
+  }
   bool OnPiece(PieceResult&) override { return false; }
 };
 
@@ -52,25 +56,19 @@ class HitPrinter final : public SearchSink {
         ranked_(plan.classes > 1),
         max_(options.max.value_or(std::numeric_limits<std::int64_t>::max())),
         sink_(sink),
-        held_(static_cast<std::size_t>(plan.classes)) {}
+        held_(static_cast<std::size_t>(plan.classes)),
+        lines_at_once_(format_.WritesPlainLines() && !ranked_ && !plan.classify) {}
 
   bool NeedsLineNumbers() const { return format_.NeedsLineNumbers(); }
 
   // On the search's threads: only `out` is written.
-  ScanControl OnHit(const SearchHit& hit, PieceResult& out) override {
-    const int rank = plan_.classify ? plan_.classify(hit) : 0;
-    if (rank < 0) {
-      --out.hits;  // the plan says it is no hit after all
-      return ScanControl::kContinue;
+  std::optional<std::size_t> OnHits(std::span<const SearchHit> hits, PieceResult& out) override {
+    if (lines_at_once_) {
+      AppendRuns(hits, out);
+      return std::nullopt;
     }
-    if (rank < streamed_) return ScanControl::kContinue;  // printed by an earlier pass
-    const HitVia via = plan_.via ? plan_.via(hit) : HitVia{};
-    const std::size_t number_at =
-        format_.Append(out.bytes, hit.file, hit.text, hit.match, hit.dictionary, via);
-    out.marks.push_back({static_cast<std::uint32_t>(out.bytes.size()),
-                         static_cast<std::uint32_t>(number_at), hit.line,
-                         static_cast<HitClass>(rank)});
-    return ScanControl::kContinue;
+    for (const SearchHit& hit : hits) Append(hit, out);
+    return std::nullopt;
   }
 
   // On the search's threads: only `out` is written.
@@ -85,8 +83,10 @@ class HitPrinter final : public SearchSink {
   bool OnPiece(PieceResult& out) override {
     if (first_pass_ && plan_.take && !out.beside.empty()) plan_.take(out.beside.view());
     if (first_pass_) hits_ += out.hits;
-    if (!ranked_ && !format_.NeedsLineNumbers() &&
-        printed_ + static_cast<std::int64_t>(out.marks.size()) <= max_) {
+    if (lines_at_once_) {
+      WriteLines(out);
+    } else if (!ranked_ && !format_.NeedsLineNumbers() &&
+               printed_ + static_cast<std::int64_t>(out.marks.size()) <= max_) {
       sink_.Write(out.bytes.view());  // the usual case: the piece as it is
       printed_ += static_cast<std::int64_t>(out.marks.size());
     } else {
@@ -126,7 +126,7 @@ class HitPrinter final : public SearchSink {
         (ranked_ ? kHeldBytes : 0);
     SearchSettings settings;
     settings.threads = threads;
-    settings.map_files_from = kMappedFilesFrom;
+    settings.reads = PieceReads::kFast;
     settings.locate = format_.NeedsMatch();
     settings.count_lines = NeedsLineNumbers();
     settings.output_budget = std::max(kScanMemory - std::min(rest, kScanMemory), kLeastForOutputs);
@@ -151,6 +151,56 @@ class HitPrinter final : public SearchSink {
   }
 
  private:
+  // One hit, its place in the piece's bytes kept in a mark.
+  void Append(const SearchHit& hit, PieceResult& out) const {
+    const int rank = plan_.classify ? plan_.classify(hit) : 0;
+    if (rank < 0) {
+      --out.hits;  // the plan says it is no hit after all
+      return;
+    }
+    if (rank < streamed_) return;  // printed by an earlier pass
+    const HitVia via = plan_.via ? plan_.via(hit) : HitVia{};
+    const std::size_t number_at =
+        format_.Append(out.bytes, hit.file, hit.text, hit.match, hit.dictionary, via);
+    out.marks.push_back({static_cast<std::uint32_t>(out.bytes.size()),
+                         static_cast<std::uint32_t>(number_at), hit.line,
+                         static_cast<HitClass>(rank)});
+  }
+
+  // Hits that are each their line and a line feed: the lines that follow
+  // one another in the piece written in one pass, without marks.
+  void AppendRuns(std::span<const SearchHit> hits, PieceResult& out) const {
+    for (std::size_t i = 0; i < hits.size();) {
+      const char* const start = hits[i].text.data();
+      const char* end = start + hits[i].text.size();
+      for (++i; i < hits.size() && hits[i].text.data() == NextLine(end); ++i)
+        end = hits[i].text.data() + hits[i].text.size();
+      format_.AppendLines(out.bytes, {start, static_cast<std::size_t>(end - start)});
+    }
+  }
+
+  // Where the next line starts when a hit's text, ending at `text_end`, is
+  // all of its line; else null. The bytes after a piece's lines may be read.
+  static const char* NextLine(const char* text_end) {
+    if (*text_end != textbyte::kCr) return nullptr;
+    return text_end[1] == textbyte::kLf ? text_end + 2 : text_end + 1;
+  }
+
+  // What AppendRuns made of a piece, up to --max: each hit ends with the
+  // only line feed in its bytes (no glyph is written as one).
+  void WriteLines(const PieceResult& out) {
+    std::string_view bytes = out.bytes.view();
+    std::int64_t count = out.hits;
+    if (printed_ + count > max_) {
+      count = max_ - printed_;
+      std::size_t end = 0;
+      for (std::int64_t k = 0; k < count; ++k) end = bytes.find('\n', end) + 1;
+      bytes = bytes.substr(0, end);
+    }
+    sink_.Write(bytes);
+    printed_ += count;
+  }
+
   // The hit's bytes, its JSON line number put in.
   static void Finish(ByteBuffer& to, const PieceResult& out, const HitMark& mark,
                      std::size_t begin) {
@@ -204,15 +254,18 @@ class HitPrinter final : public SearchSink {
   std::size_t held_bytes_ = 0;
   bool first_pass_ = true;
   std::int64_t hits_ = 0, printed_ = 0;
+  // Each hit is its line: runs of them go at once (AppendRuns).
+  const bool lines_at_once_;
 };
 
 // Counts the hits the plan keeps.
 class PlannedCounter final : public SearchSink {
  public:
   explicit PlannedCounter(const HitPlan& plan) : plan_(plan) {}
-  ScanControl OnHit(const SearchHit& hit, PieceResult& out) override {
-    if (plan_.classify(hit) < 0) --out.hits;
-    return ScanControl::kContinue;
+  std::optional<std::size_t> OnHits(std::span<const SearchHit> hits, PieceResult& out) override {
+    for (const SearchHit& hit : hits)
+      if (plan_.classify(hit) < 0) --out.hits;
+    return std::nullopt;
   }
   bool OnPiece(PieceResult&) override { return false; }
 
@@ -226,7 +279,7 @@ std::int64_t CountHits(const DictionarySet& dictionaries, const LineMatcher& mat
   HitCounter counter;
   SearchSettings settings;
   settings.threads = threads;
-  settings.map_files_from = kMappedFilesFrom;
+  settings.reads = PieceReads::kFast;
   settings.count_only = true;
 
   const ScanSummary summary =
@@ -260,7 +313,7 @@ std::int64_t CountPlannedHits(const DictionarySet& dictionaries, const HitPlan& 
     HitCounter counter;
     SearchSettings settings;
     settings.threads = threads;
-    settings.map_files_from = kMappedFilesFrom;
+    settings.reads = PieceReads::kFast;
     settings.count_only = true;
     const ScanSummary summary = Search(dictionaries.folders, plan.patterns, settings, counter);
     if (summary.failure) throw *summary.failure;
@@ -269,7 +322,7 @@ std::int64_t CountPlannedHits(const DictionarySet& dictionaries, const HitPlan& 
   PlannedCounter counter(plan);
   SearchSettings settings;
   settings.threads = threads;
-  settings.map_files_from = kMappedFilesFrom;
+  settings.reads = PieceReads::kFast;
   const ScanSummary summary = Search(dictionaries.folders, plan.patterns, settings, counter);
   if (summary.failure) throw *summary.failure;
   return summary.hits;

@@ -7,7 +7,9 @@
 #include <string>
 
 #include "charset/charset.h"
+#include "charset/letters.h"
 #include "charset/utf8.h"
+#include "files/text_file.h"
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #define SZOTAR_CWI_VECTOR 1
@@ -36,6 +38,8 @@ using Pairs = Utf8Writer::Pairs;
 
 // The first code whose glyph the vector path does not pair up.
 constexpr int kPastPairs = 128 + static_cast<int>(sizeof(Pairs::first));
+// The wide path writes ß as a pair too.
+static_assert(kCwiGlyphs[kCwiSharpS] >= 0x80 && kCwiGlyphs[kCwiSharpS] < 0x800);
 
 // One code after the other through the table.
 char* AppendByTable(char* at, const char* from, const char* end, const Encoded* table) {
@@ -185,56 +189,139 @@ char* AppendByVector(char* at, const char* from, const char* end, const Encoded*
 
 SZOTAR_TARGET_END
 
+// The line ends of a run of whole lines, each a carriage return and one
+// line feed right after it (or none), written as one line feed; the rest
+// as Append writes it.
+[[gnu::noinline]] char* AppendLinesByTable(char* at, const char* from, const char* end,
+                                           const Encoded* table, bool& after_cr) {
+  for (; from < end; ++from) {
+    const char code = *from;
+    const bool dropped = after_cr && code == textbyte::kLf;
+    after_cr = code == textbyte::kCr;
+    if (dropped) continue;
+    if (after_cr) {
+      *at++ = '\n';
+      continue;
+    }
+    const Encoded& entry = table[static_cast<unsigned char>(code)];
+    std::memcpy(at, entry.bytes, 4);
+    at += entry.size;
+  }
+  return at;
+}
+
+// For each place in 16 bytes, the shuffle that takes the byte there out,
+// closing the gap; the last, for no place, keeps them all.
+struct Closing {
+  alignas(16) std::uint8_t order[17][16];
+};
+constexpr Closing MakeClosing() {
+  Closing closing{};
+  for (int gap = 0; gap <= 16; ++gap)
+    for (int i = 0; i < 16; ++i)
+      closing.order[gap][i] = static_cast<std::uint8_t>(i < gap ? i : i + 1 < 16 ? i + 1 : 0x80);
+  return closing;
+}
+constexpr Closing kClosing = MakeClosing();
+
 SZOTAR_TARGET_BEGIN("avx2,popcnt")
 
 struct WideTables {
   __m256i t[3];
 };
 
-// As AppendByVector, 32 codes at a time: half the work a code on the long
-// lines of a dictionary. A chunk with another code goes as two of 16.
-char* AppendByAvx2(char* at, const char* from, const char* end, const Encoded* table,
-                   const Pairs& pairs, bool json) {
-  const VectorWriter writer(table, pairs, json);
-  const auto wide = [](const Tables& t) {
+// As VectorWriter, 32 codes at a time: half the work a code on the long
+// lines of a dictionary; and ß, a German word's every few hundred letters,
+// besides the pairs. A chunk with another code goes as two of 16 (or, for
+// lines, through the table).
+class WideWriter {
+ public:
+  WideWriter(const Encoded* table, const Pairs& pairs, bool json)
+      : narrow_(table, pairs, json),
+        table_(table),
+        first_(Wide(narrow_.first())),
+        second_(Wide(narrow_.second())),
+        quote_code_(_mm256_set1_epi8(json ? '"' : 0x7F)),
+        backslash_code_(_mm256_set1_epi8(json ? '\\' : 0x7F)),
+        sharp_s_code_(_mm256_set1_epi8(static_cast<char>(kCwiSharpS))),
+        sharp_s_first_(_mm256_set1_epi8(table[kCwiSharpS].bytes[0])),
+        sharp_s_second_(_mm256_set1_epi8(table[kCwiSharpS].bytes[1])) {}
+
+  // The `count` (17-32) codes at `from`; 32 may be read.
+  __attribute__((always_inline)) char* Chunk(char* to, const char* from, std::size_t count) const {
+    return Convert<false>(to, from, count, nullptr);
+  }
+  // The `count` (1-32) codes at `from` of a run of whole lines, their line
+  // ends as AppendLinesByTable writes them; *after_cr: the code before
+  // them was a carriage return (and then whether their last is one).
+  __attribute__((always_inline)) char* LinesChunk(char* to, const char* from, std::size_t count,
+                                                  bool* after_cr) const {
+    return Convert<true>(to, from, count, after_cr);
+  }
+
+ private:
+  static WideTables Wide(const Tables& t) {
     WideTables w;
     for (std::size_t i = 0; i < 3; ++i) w.t[i] = _mm256_broadcastsi128_si256(t.t[i]);
     return w;
-  };
-  const WideTables first_table = wide(writer.first()), second_table = wide(writer.second());
-  const __m256i quote_code = _mm256_set1_epi8(json ? '"' : 0x7F);
-  const __m256i backslash_code = _mm256_set1_epi8(json ? '\\' : 0x7F);
-  // The `count` (17-32) codes at `from`; 32 may be read.
-  const auto chunk = [&](char* to, const char* codes_at, std::size_t count)
-      __attribute__((always_inline)) {
+  }
+
+  template <bool kLines>
+  __attribute__((always_inline)) char* Convert(char* to, const char* from, std::size_t count,
+                                               bool* after_cr) const {
     const std::uint32_t in_text = count == 32 ? 0xFFFFFFFFu : (1u << count) - 1;
-    const __m256i codes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(codes_at));
+    const __m256i codes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from));
     const __m256i index = _mm256_xor_si256(codes, _mm256_set1_epi8(static_cast<char>(0x80)));
     const __m256i index16 = _mm256_sub_epi8(index, _mm256_set1_epi8(16));
     const __m256i index32 = _mm256_sub_epi8(index, _mm256_set1_epi8(32));
-    const auto look_up = [&](const WideTables& t) {
+    const auto look_up = [&](const WideTables& t) __attribute__((always_inline)) {
       return _mm256_xor_si256(_mm256_xor_si256(_mm256_shuffle_epi8(t.t[0], index),
                                                _mm256_shuffle_epi8(t.t[1], index16)),
                               _mm256_shuffle_epi8(t.t[2], index32));
     };
-    const __m256i pair_first = look_up(first_table);
+    const __m256i sharp_s = _mm256_cmpeq_epi8(codes, sharp_s_code_);
+    const __m256i pair_first = _mm256_blendv_epi8(look_up(first_), sharp_s_first_, sharp_s);
     const __m256i zero = _mm256_setzero_si256();
     const __m256i upper = _mm256_cmpgt_epi8(zero, codes);
     const __m256i plain = _mm256_andnot_si256(_mm256_cmpeq_epi8(codes, _mm256_set1_epi8(0x7F)),
                                               _mm256_cmpgt_epi8(codes, _mm256_set1_epi8(0x1F)));
-    const __m256i paired = _mm256_andnot_si256(
-        _mm256_cmpeq_epi8(pair_first, zero),
-        _mm256_cmpgt_epi8(_mm256_set1_epi8(static_cast<char>(kPastPairs)), codes));
-    const auto handled = static_cast<std::uint32_t>(
+    const __m256i paired = _mm256_or_si256(
+        sharp_s, _mm256_andnot_si256(
+                     _mm256_cmpeq_epi8(pair_first, zero),
+                     _mm256_cmpgt_epi8(_mm256_set1_epi8(static_cast<char>(kPastPairs)), codes)));
+    auto handled = static_cast<std::uint32_t>(
         _mm256_movemask_epi8(_mm256_or_si256(plain, _mm256_and_si256(upper, paired))));
-    if ((handled & in_text) != in_text) {
-      return writer.Chunk(writer.Chunk(to, codes_at, 16), codes_at + 16, count - 16);
+    // Lines: each carriage return becomes a line feed, and the line feed
+    // right after one (`dropped`) is taken out.
+    __m256i is_cr = zero;
+    std::uint32_t dropped = 0;
+    if constexpr (kLines) {
+      is_cr = _mm256_cmpeq_epi8(codes, _mm256_set1_epi8(textbyte::kCr));
+      const auto cr = static_cast<std::uint32_t>(_mm256_movemask_epi8(is_cr)) & in_text;
+      const auto lf = static_cast<std::uint32_t>(_mm256_movemask_epi8(
+                          _mm256_cmpeq_epi8(codes, _mm256_set1_epi8(textbyte::kLf)))) &
+                      in_text;
+      dropped = lf & (cr << 1 | static_cast<std::uint32_t>(*after_cr));
+      handled |= cr | dropped;
+      // The gap closing below takes one byte out of each 8 codes' bytes.
+      bool crowded = false;
+      for (int i = 0; i < 4; ++i) {
+        const std::uint32_t eight = (dropped >> (8 * i)) & 0xFF;
+        crowded |= (eight & (eight - 1)) != 0;
+      }
+      if ((handled & in_text) != in_text || crowded)
+        return AppendLinesByTable(to, from, from + count, table_, *after_cr);
+      *after_cr = (cr >> (count - 1)) & 1;
+    } else if ((handled & in_text) != in_text) {
+      return narrow_.Chunk(narrow_.Chunk(to, from, 16), from + 16, count - 16);
     }
-    const __m256i pair_second = look_up(second_table);
-    const __m256i escaped = _mm256_or_si256(_mm256_cmpeq_epi8(codes, quote_code),
-                                            _mm256_cmpeq_epi8(codes, backslash_code));
-    const __m256i plain_first = _mm256_or_si256(_mm256_and_si256(escaped, _mm256_set1_epi8('\\')),
-                                                _mm256_andnot_si256(escaped, codes));
+    const __m256i pair_second = _mm256_blendv_epi8(look_up(second_), sharp_s_second_, sharp_s);
+    const __m256i escaped = _mm256_or_si256(_mm256_cmpeq_epi8(codes, quote_code_),
+                                            _mm256_cmpeq_epi8(codes, backslash_code_));
+    __m256i plain_first = _mm256_or_si256(_mm256_and_si256(escaped, _mm256_set1_epi8('\\')),
+                                          _mm256_andnot_si256(escaped, codes));
+    if constexpr (kLines)
+      plain_first = _mm256_blendv_epi8(plain_first, _mm256_set1_epi8('\n'), is_cr);
     const __m256i first = _mm256_or_si256(_mm256_and_si256(upper, pair_first),
                                           _mm256_andnot_si256(upper, plain_first));
     const __m256i second =
@@ -246,21 +333,60 @@ char* AppendByAvx2(char* at, const char* from, const char* end, const Encoded* t
     const __m256i above = _mm256_unpackhi_epi8(first, second);
     const auto put = [&](__m128i bytes, std::size_t i) __attribute__((always_inline)) {
       const unsigned set = (two >> (8 * i)) & 0xFF;
-      VectorWriter::Store(to, bytes, set);
       const std::size_t codes_in_it = count > 8 * i ? std::min<std::size_t>(count - 8 * i, 8) : 0;
-      to += codes_in_it + static_cast<std::size_t>(__builtin_popcount(set));
+      std::size_t size = codes_in_it + static_cast<std::size_t>(__builtin_popcount(set));
+      if constexpr (kLines) {
+        // Where the dropped code's byte is (past the bytes when none is).
+        const unsigned gone = (dropped >> (8 * i)) & 0xFF;
+        const unsigned code = static_cast<unsigned>(__builtin_ctz(gone | 0x100));
+        const unsigned place =
+            code + static_cast<unsigned>(__builtin_popcount(set & ((1u << code) - 1)));
+        bytes = _mm_shuffle_epi8(
+            _mm_shuffle_epi8(
+                bytes, _mm_load_si128(reinterpret_cast<const __m128i*>(kCompress.order[set]))),
+            _mm_load_si128(reinterpret_cast<const __m128i*>(kClosing.order[place])));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to), bytes);
+        size -= gone != 0;
+      } else {
+        VectorWriter::Store(to, bytes, set);
+      }
+      to += size;
     };
     put(_mm256_castsi256_si128(below), 0);
     put(_mm256_castsi256_si128(above), 1);
     put(_mm256_extracti128_si256(below, 1), 2);
     put(_mm256_extracti128_si256(above, 1), 3);
     return to;
-  };
-  for (; end - from >= 32; from += 32) at = chunk(at, from, 32);
+  }
+
+  VectorWriter narrow_;
+  const Encoded* table_;
+  WideTables first_, second_;
+  __m256i quote_code_, backslash_code_;
+  __m256i sharp_s_code_, sharp_s_first_, sharp_s_second_;
+};
+
+char* AppendByAvx2(char* at, const char* from, const char* end, const Encoded* table,
+                   const Pairs& pairs, bool json) {
+  const WideWriter writer(table, pairs, json);
+  for (; end - from >= 32; from += 32) at = writer.Chunk(at, from, 32);
   // The rest: up to 15 bytes may be read past the end.
   const auto left = static_cast<std::size_t>(end - from);
-  if (left > 16) return chunk(at, from, left);
-  if (left > 0) return writer.Chunk(at, from, left);
+  if (left > 16) return writer.Chunk(at, from, left);
+  if (left > 0) {
+    const VectorWriter narrow(table, pairs, json);
+    return narrow.Chunk(at, from, left);
+  }
+  return at;
+}
+
+// Up to 31 bytes may be read past the end.
+char* AppendLinesByAvx2(char* at, const char* from, const char* end, const Encoded* table,
+                        const Pairs& pairs) {
+  const WideWriter writer(table, pairs, false);
+  bool after_cr = false;  // a run starts at a line's start
+  for (; end - from >= 32; from += 32) at = writer.LinesChunk(at, from, 32, &after_cr);
+  if (from < end) at = writer.LinesChunk(at, from, static_cast<std::size_t>(end - from), &after_cr);
   return at;
 }
 
@@ -282,6 +408,26 @@ Utf8Writer::Utf8Writer(bool json) : json_(json), table_{}, pairs_{} {
       pairs_.first[code - 128] = static_cast<std::uint8_t>(utf8[0]);
       pairs_.second[code - 128] = static_cast<std::uint8_t>(utf8[1]);
     }
+  }
+}
+
+void Utf8Writer::AppendLines(ByteBuffer& out, std::string_view lines) const {
+#if SZOTAR_CWI_VECTOR
+  if (HaveAvx2() && !json_) {
+    char* at = out.Extend(3 * lines.size() + 34);
+    at = AppendLinesByAvx2(at, lines.data(), lines.data() + lines.size(), table_.data(), pairs_);
+    *at = '\n';
+    out.Advance(at + 1);
+    return;
+  }
+#endif
+  // Elsewhere line by line.
+  for (;;) {
+    const std::size_t cr = lines.find(textbyte::kCr);
+    Append(out, lines.substr(0, cr), '\n');
+    if (cr == std::string_view::npos) return;
+    lines.remove_prefix(cr + 1);
+    if (lines.starts_with(textbyte::kLf)) lines.remove_prefix(1);
   }
 }
 

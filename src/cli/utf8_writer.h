@@ -22,6 +22,12 @@ class Utf8Writer {
   // Reads up to 15 bytes past the text's end (a piece's line is followed by
   // readable bytes), which never get into the output.
   void Append(ByteBuffer& out, std::string_view cwi, char last = 0) const;
+  // Appends consecutive whole lines of a piece, from the start of the first
+  // to the end of the last one's text, as Append would each line with a
+  // line feed after it: each line end (a carriage return, and one line
+  // feed right after it) and the end become one line feed, in one pass
+  // over them all. Not for JSON. Reads up to 31 bytes past the end.
+  void AppendLines(ByteBuffer& out, std::string_view lines) const;
 
   // Each code's bytes, padded to four so that one fixed-size copy writes
   // them.

@@ -29,12 +29,12 @@ bool FirstPartMatches(std::string_view line, const Needle& needle);
 FoldAnchors ChooseFoldAnchors(const Needle& needle);
 
 // The AVX2 loop on unfolded lines, for a needle with a fold and anchors.
-RunEnd ScanFoldAvx2(const Needle& needle, std::string_view run, const HitHandler& on_hit);
+RunEnd ScanFoldAvx2(const Needle& needle, std::string_view run, LineBatch& hits);
 std::int64_t CountFoldAvx2(const Needle& needle, std::string_view run);
 
 // The AVX2 loop, where the processor has it.
 bool HaveAvx2();
-RunEnd ScanAvx2(const Needle& needle, std::string_view run, const HitHandler& on_hit);
+RunEnd ScanAvx2(const Needle& needle, std::string_view run, LineBatch& hits);
 std::int64_t CountAvx2(const Needle& needle, std::string_view run);
 
 }  // namespace szotar::block_detail

@@ -76,7 +76,7 @@ class Kernel {
  public:
   explicit Kernel(const Needle& needle) : needle_(needle), probe_(needle) {}
 
-  RunEnd Scan(std::string_view run, const HitHandler& on_hit) const {
+  RunEnd Scan(std::string_view run, LineBatch& batch) const {
     const char* const end = run.data() + run.size();
     const auto hand_over = [&](const char* line, const char* line_end) {
       std::string_view tested(line, static_cast<std::size_t>(line_end - line));
@@ -84,7 +84,7 @@ class Kernel {
         if (!FirstPartMatches(tested, needle_)) return false;
         tested = tested.substr(0, kMaxLineLength);
       }
-      return on_hit(tested) == ScanControl::kStop;
+      return batch.Add(tested);
     };
     return Walk(
         run,

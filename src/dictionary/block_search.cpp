@@ -188,13 +188,13 @@ bool HoldsCtrlZ(std::string_view run) {
 }
 }  // namespace
 
-RunEnd BlockSearch::ScanEveryLine(std::string_view run, const HitHandler& on_hit) const {
+RunEnd BlockSearch::ScanEveryLine(std::string_view run, LineBatch& hits) const {
   if (HoldsCtrlZ(run)) return RunEnd::kCtrlZ;
   const char* const end = run.data() + run.size();
   for (const char* line = run.data(); line < end;) {
     const char* line_end = block_detail::FindLineEnd(line, end);
     const std::size_t length = static_cast<std::size_t>(line_end - line);
-    if (on_hit({line, length < kMaxLineLength ? length : kMaxLineLength}) == ScanControl::kStop)
+    if (hits.Add({line, length < kMaxLineLength ? length : kMaxLineLength}))
       return RunEnd::kStopped;
     if (line_end == end) break;
     line = block_detail::AfterLineEnd(line_end, end);
@@ -202,25 +202,28 @@ RunEnd BlockSearch::ScanEveryLine(std::string_view run, const HitHandler& on_hit
   return RunEnd::kWhole;
 }
 
-RunEnd BlockSearch::Scan(std::string_view run, const HitHandler& on_hit) const {
-  if (query_.empty()) return ScanEveryLine(run, on_hit);  // the empty string is in every line
+RunEnd BlockSearch::Scan(std::string_view run, LineBatch& hits) const {
+  if (query_.empty()) return ScanEveryLine(run, hits);  // the empty string is in every line
   if (!can_match_)  // longer than any tested part, or a byte no line holds
     return HoldsCtrlZ(run) ? RunEnd::kCtrlZ : RunEnd::kWhole;
   if (fold_ != nullptr)
-    return block_detail::ScanFoldAvx2({query_, capitalised_, fold_, &anchors_}, run, on_hit);
+    return block_detail::ScanFoldAvx2({query_, capitalised_, fold_, &anchors_}, run, hits);
   const Needle needle{query_, capitalised_};
-  if (use_avx2_) return block_detail::ScanAvx2(needle, run, on_hit);
-  return block_detail::Kernel<block_detail::BaseProbe>(needle).Scan(run, on_hit);
+  if (use_avx2_) return block_detail::ScanAvx2(needle, run, hits);
+  return block_detail::Kernel<block_detail::BaseProbe>(needle).Scan(run, hits);
 }
 
 std::int64_t BlockSearch::Count(std::string_view run) const {
   if (query_.empty()) {
     std::int64_t lines = 0;
-    const RunEnd ended = ScanEveryLine(run, [&lines](std::string_view) {
-      ++lines;
+    const LineBatch::Handler count = [&lines](std::span<const std::string_view> batch) {
+      lines += static_cast<std::int64_t>(batch.size());
       return ScanControl::kContinue;
-    });
-    return ended == RunEnd::kCtrlZ ? kRunHoldsCtrlZ : lines;
+    };
+    LineBatch batch(count);
+    if (ScanEveryLine(run, batch) == RunEnd::kCtrlZ) return kRunHoldsCtrlZ;
+    batch.Hand();
+    return lines;
   }
   if (!can_match_) return HoldsCtrlZ(run) ? kRunHoldsCtrlZ : 0;
   if (fold_ != nullptr)

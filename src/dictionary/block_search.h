@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "dictionary/hit_batch.h"
 #include "files/text_file.h"
 
 namespace szotar {
@@ -33,8 +34,6 @@ struct FoldAnchors {
 };
 }  // namespace block_detail
 
-enum class ScanControl { kContinue, kStop };
-
 // How the search of a run ended: at its end, stopped by the handler, or at
 // a Ctrl-Z, which a run read straight from a mapped file may hold (what the
 // reader hands over never does): the run's results are then not to be
@@ -44,6 +43,8 @@ enum class RunEnd { kWhole, kStopped, kCtrlZ };
 inline constexpr std::int64_t kRunHoldsCtrlZ = -1;
 // Called for each matching line (at most 255 characters, without its line end).
 using HitHandler = std::function<ScanControl(std::string_view line)>;
+// The matching lines of a run, gathered for their handler.
+using LineBatch = HitBatch<std::string_view>;
 
 class BlockSearch {
  public:
@@ -56,12 +57,13 @@ class BlockSearch {
   BlockSearch(std::string_view query, std::string_view capitalised,
               const std::array<unsigned char, 256>* fold = nullptr);
 
-  // Hands each line of `run` that holds the query or the capitalised query
-  // within its first 255 characters to `on_hit`, in order. `run` holds whole
+  // Adds each line of `run` that holds the query or the capitalised query
+  // within its first 255 characters to `hits`, in order; what is left in
+  // the batch at the end is the caller's to hand over. `run` holds whole
   // lines (a carriage return, with one line feed after it, ends each) and
   // is followed by kReadSlack readable bytes. A Ctrl-Z in it ends the
-  // scan (RunEnd::kCtrlZ), perhaps after some lines were handed over.
-  RunEnd Scan(std::string_view run, const HitHandler& on_hit) const;
+  // scan (RunEnd::kCtrlZ), perhaps after some batches were handed over.
+  RunEnd Scan(std::string_view run, LineBatch& hits) const;
   // The number of lines of `run` that Scan would hand over, or
   // kRunHoldsCtrlZ.
   std::int64_t Count(std::string_view run) const;
@@ -75,7 +77,7 @@ class BlockSearch {
   void UseAvx2(bool on);
 
  private:
-  RunEnd ScanEveryLine(std::string_view run, const HitHandler& on_hit) const;
+  RunEnd ScanEveryLine(std::string_view run, LineBatch& hits) const;
 
   std::string query_, capitalised_;
   bool can_match_ = true;

@@ -106,17 +106,17 @@ struct Avx2FoldProbe {
 
 // Two codes at each place is the usual case (a letter in either case); up
 // to four for ß and the accented ones when accents are ignored.
-RunEnd ScanFoldAvx2(const Needle& needle, std::string_view run, const HitHandler& on_hit) {
-  if (needle.anchors->widest <= 2) return Kernel<Avx2FoldProbe<2>>(needle).Scan(run, on_hit);
-  return Kernel<Avx2FoldProbe<FoldAnchors::kMostCodes>>(needle).Scan(run, on_hit);
+RunEnd ScanFoldAvx2(const Needle& needle, std::string_view run, LineBatch& hits) {
+  if (needle.anchors->widest <= 2) return Kernel<Avx2FoldProbe<2>>(needle).Scan(run, hits);
+  return Kernel<Avx2FoldProbe<FoldAnchors::kMostCodes>>(needle).Scan(run, hits);
 }
 std::int64_t CountFoldAvx2(const Needle& needle, std::string_view run) {
   if (needle.anchors->widest <= 2) return Kernel<Avx2FoldProbe<2>>(needle).Count(run);
   return Kernel<Avx2FoldProbe<FoldAnchors::kMostCodes>>(needle).Count(run);
 }
 
-RunEnd ScanAvx2(const Needle& needle, std::string_view run, const HitHandler& on_hit) {
-  return Kernel<Avx2Probe>(needle).Scan(run, on_hit);
+RunEnd ScanAvx2(const Needle& needle, std::string_view run, LineBatch& hits) {
+  return Kernel<Avx2Probe>(needle).Scan(run, hits);
 }
 std::int64_t CountAvx2(const Needle& needle, std::string_view run) {
   return Kernel<Avx2Probe>(needle).Count(run);
@@ -140,9 +140,9 @@ bool HaveAvx2() {
 #else  // no AVX2 build: the SSE2 or plain loop does it all
 namespace szotar::block_detail {
 bool HaveAvx2() { return false; }
-RunEnd ScanAvx2(const Needle&, std::string_view, const HitHandler&) { return RunEnd::kWhole; }
+RunEnd ScanAvx2(const Needle&, std::string_view, LineBatch&) { return RunEnd::kWhole; }
 std::int64_t CountAvx2(const Needle&, std::string_view) { return 0; }
-RunEnd ScanFoldAvx2(const Needle&, std::string_view, const HitHandler&) { return RunEnd::kWhole; }
+RunEnd ScanFoldAvx2(const Needle&, std::string_view, LineBatch&) { return RunEnd::kWhole; }
 std::int64_t CountFoldAvx2(const Needle&, std::string_view) { return 0; }
 }  // namespace szotar::block_detail
 #endif

@@ -21,27 +21,38 @@ std::string_view LineSearch::Searched(std::string_view run, std::string& scratch
   return {scratch.data(), run.size()};
 }
 
-RunEnd LineSearch::Scan(std::string_view run, std::string& scratch,
-                        const PatternHandler& on_hit) const {
+RunEnd LineSearch::Scan(std::string_view run, std::string& scratch, PatternBatch& hits) const {
   const std::string_view searched = Searched(run, scratch);
   const bool test_each = locate_ || !matcher_.probe_is_exact();
-  return search_.Scan(searched, [&](std::string_view found) {
-    // The same line in the run itself.
-    const std::string_view line(run.data() + (found.data() - searched.data()), found.size());
-    if (!test_each) return on_hit(line, pattern_, LineMatch{});
-    const auto match = matcher_.Find(line);
-    return match ? on_hit(line, pattern_, *match) : ScanControl::kContinue;
-  });
+  const LineBatch::Handler test = [&](std::span<const std::string_view> found) {
+    for (const std::string_view probed : found) {
+      // The same line in the run itself.
+      const std::string_view line(run.data() + (probed.data() - searched.data()), probed.size());
+      if (!test_each) {
+        if (hits.Add({line, pattern_, LineMatch{}})) return ScanControl::kStop;
+      } else if (const auto match = matcher_.Find(line)) {
+        if (hits.Add({line, pattern_, *match})) return ScanControl::kStop;
+      }
+    }
+    return ScanControl::kContinue;
+  };
+  LineBatch probed(test);
+  const RunEnd ended = search_.Scan(searched, probed);
+  if (ended != RunEnd::kWhole) return ended;
+  return probed.Hand() ? RunEnd::kStopped : RunEnd::kWhole;
 }
 
 std::int64_t LineSearch::Count(std::string_view run, std::string& scratch) const {
   if (matcher_.probe_is_exact()) return search_.Count(Searched(run, scratch));
-  std::int64_t hits = 0;
-  const RunEnd ended = Scan(run, scratch, [&hits](std::string_view, int, LineMatch) {
-    ++hits;
+  std::int64_t lines = 0;
+  const PatternBatch::Handler count = [&lines](std::span<const PatternHit> batch) {
+    lines += static_cast<std::int64_t>(batch.size());
     return ScanControl::kContinue;
-  });
-  return ended == RunEnd::kCtrlZ ? kRunHoldsCtrlZ : hits;
+  };
+  PatternBatch hits(count);
+  if (Scan(run, scratch, hits) == RunEnd::kCtrlZ) return kRunHoldsCtrlZ;
+  hits.Hand();
+  return lines;
 }
 
 }  // namespace szotar

@@ -4,20 +4,24 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
 
 #include "dictionary/block_search.h"
+#include "dictionary/hit_batch.h"
 #include "dictionary/match_rule.h"
 
 namespace szotar {
 
-// Called for each matching line: its first 255 characters, the index of
-// the pattern that matched it and its match (left empty when the search was
-// told not to locate it).
-using PatternHandler =
-    std::function<ScanControl(std::string_view line, int pattern, LineMatch match)>;
+// A matching line: its first 255 characters, the index of the pattern that
+// matched it and its match (left empty when the search was told not to
+// locate it).
+struct PatternHit {
+  std::string_view line;
+  int pattern = 0;
+  LineMatch match;
+};
+using PatternBatch = HitBatch<PatternHit>;
 
 class LineSearch {
  public:
@@ -25,11 +29,12 @@ class LineSearch {
   // hits are handed over with. The matcher must outlive the search.
   LineSearch(const LineMatcher& matcher, bool locate, int pattern = 0);
 
-  // Hands every matching line of `run` (whole lines as LineRanges::ReadLines
-  // gives them, followed by kReadSlack readable bytes) to `on_hit`, in
-  // order. `scratch` holds the folded copy; each thread has its own. How
-  // it ended: a Ctrl-Z in the run ends it as BlockSearch::Scan says.
-  RunEnd Scan(std::string_view run, std::string& scratch, const PatternHandler& on_hit) const;
+  // Adds every matching line of `run` (whole lines as LineRanges::ReadLines
+  // gives them, followed by kReadSlack readable bytes) to `hits`, in order;
+  // what is left in the batch at the end is the caller's to hand over.
+  // `scratch` holds the folded copy; each thread has its own. How it
+  // ended: a Ctrl-Z in the run ends it as BlockSearch::Scan says.
+  RunEnd Scan(std::string_view run, std::string& scratch, PatternBatch& hits) const;
   // The number of lines Scan would hand over, or kRunHoldsCtrlZ.
   std::int64_t Count(std::string_view run, std::string& scratch) const;
 

@@ -26,31 +26,31 @@ PatternSet::PatternSet(std::span<const LineMatcher> patterns, bool locate) : pat
     searches_.emplace_back(patterns[p], locate, static_cast<int>(p));
 }
 
-RunEnd PatternSet::Scan(std::string_view run, Scratch& scratch,
-                        const PatternHandler& on_hit) const {
+RunEnd PatternSet::Scan(std::string_view run, Scratch& scratch, PatternBatch& hits) const {
   if (scratch.folded.size() < searches_.size()) scratch.folded.resize(searches_.size());
-  if (searches_.size() == 1) return searches_[0].Scan(run, scratch.folded[0], on_hit);
+  if (searches_.size() == 1) return searches_[0].Scan(run, scratch.folded[0], hits);
   // Each pattern's hits, then in line order with the first pattern of each
   // line kept.
   auto& found = scratch.found;
   found.clear();
+  const PatternBatch::Handler keep = [&found](std::span<const PatternHit> batch) {
+    found.insert(found.end(), batch.begin(), batch.end());
+    return ScanControl::kContinue;
+  };
   for (std::size_t p = 0; p < searches_.size(); ++p) {
-    const RunEnd ended = searches_[p].Scan(
-        run, scratch.folded[p], [&](std::string_view line, int pattern, LineMatch match) {
-          found.push_back({line.data(), line.size(), pattern, match});
-          return ScanControl::kContinue;
-        });
-    if (ended == RunEnd::kCtrlZ) return ended;
+    PatternBatch pattern_hits(keep);
+    if (searches_[p].Scan(run, scratch.folded[p], pattern_hits) == RunEnd::kCtrlZ)
+      return RunEnd::kCtrlZ;
+    pattern_hits.Hand();
   }
-  std::stable_sort(
-      found.begin(), found.end(),
-      [](const Scratch::Found& a, const Scratch::Found& b) { return a.line < b.line; });
+  std::stable_sort(found.begin(), found.end(), [](const PatternHit& a, const PatternHit& b) {
+    return a.line.data() < b.line.data();
+  });
   const char* previous = nullptr;
-  for (const Scratch::Found& hit : found) {
-    if (hit.line == previous) continue;
-    previous = hit.line;
-    if (on_hit({hit.line, hit.length}, hit.pattern, hit.match) == ScanControl::kStop)
-      return RunEnd::kStopped;
+  for (const PatternHit& hit : found) {
+    if (hit.line.data() == previous) continue;
+    previous = hit.line.data();
+    if (hits.Add(hit)) return RunEnd::kStopped;
   }
   return RunEnd::kWhole;
 }
@@ -60,12 +60,15 @@ std::int64_t PatternSet::Count(std::string_view run, Scratch& scratch) const {
     if (scratch.folded.empty()) scratch.folded.resize(1);
     return searches_[0].Count(run, scratch.folded[0]);
   }
-  std::int64_t hits = 0;
-  const RunEnd ended = Scan(run, scratch, [&hits](std::string_view, int, LineMatch) {
-    ++hits;
+  std::int64_t lines = 0;
+  const PatternBatch::Handler count = [&lines](std::span<const PatternHit> batch) {
+    lines += static_cast<std::int64_t>(batch.size());
     return ScanControl::kContinue;
-  });
-  return ended == RunEnd::kCtrlZ ? kRunHoldsCtrlZ : hits;
+  };
+  PatternBatch hits(count);
+  if (Scan(run, scratch, hits) == RunEnd::kCtrlZ) return kRunHoldsCtrlZ;
+  hits.Hand();
+  return lines;
 }
 
 bool PatternSet::LastLineMatches(std::string_view run) const {

@@ -5,7 +5,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -22,23 +21,18 @@ class PatternSet {
   // several patterns before they are merged.
   struct Scratch {
     std::vector<std::string> folded;
-    struct Found {
-      const char* line;
-      std::size_t length;
-      int pattern;
-      LineMatch match;
-    };
-    std::vector<Found> found;
+    std::vector<PatternHit> found;
   };
 
   // `patterns` (at least one) must outlive the set.
   PatternSet(std::span<const LineMatcher> patterns, bool locate);
 
-  // Hands each matching line of `run` (whole lines, followed by kReadSlack
-  // readable bytes) to `on_hit`, in order, with the first pattern that
-  // matches it; how it ended (a Ctrl-Z in the run ends it as
+  // Adds each matching line of `run` (whole lines, followed by kReadSlack
+  // readable bytes) to `hits`, in order, with the first pattern that
+  // matches it; what is left in the batch at the end is the caller's to
+  // hand over. How it ended (a Ctrl-Z in the run ends it as
   // BlockSearch::Scan says).
-  RunEnd Scan(std::string_view run, Scratch& scratch, const PatternHandler& on_hit) const;
+  RunEnd Scan(std::string_view run, Scratch& scratch, PatternBatch& hits) const;
   // The number of lines Scan would hand over, or kRunHoldsCtrlZ.
   std::int64_t Count(std::string_view run, Scratch& scratch) const;
   // Whether the last line of `run` matches.

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdlib>
 #include <new>
@@ -115,16 +116,27 @@ PieceFacts ProcessRun(std::string_view run, int folder, int file, const PatternS
   const char* last_hit = nullptr;
   const char* counted_to = run.data();
   std::uint32_t line_number = 0;
-  const RunEnd ended =
-      patterns.Scan(run, scratch, [&](std::string_view line, int pattern, LineMatch match) {
-        ++out.hits;
-        last_hit = line.data();
-        if (settings.count_lines) {
-          line_number += static_cast<std::uint32_t>(CountLineEnds(counted_to, line.data()));
-          counted_to = line.data();
-        }
-        return sink.OnHit(SearchHit{folder, file, line_number, line, pattern, match}, out);
-      });
+  std::array<SearchHit, PatternBatch::kSize> batch;
+  const PatternBatch::Handler hand = [&](std::span<const PatternHit> found) {
+    for (std::size_t i = 0; i < found.size(); ++i) {
+      const PatternHit& hit = found[i];
+      if (settings.count_lines) {
+        line_number += static_cast<std::uint32_t>(CountLineEnds(counted_to, hit.line.data()));
+        counted_to = hit.line.data();
+      }
+      batch[i] = SearchHit{folder, file, line_number, hit.line, hit.pattern, hit.match};
+    }
+    out.hits += static_cast<std::int64_t>(found.size());
+    const std::optional<std::size_t> stop = sink.OnHits({batch.data(), found.size()}, out);
+    const std::size_t taken = stop ? *stop + 1 : found.size();
+    out.hits -= static_cast<std::int64_t>(found.size() - taken);
+    last_hit = found[taken - 1].line.data();
+    return stop ? ScanControl::kStop : ScanControl::kContinue;
+  };
+  PatternBatch hits(hand);
+  RunEnd ended = patterns.Scan(run, scratch, hits);
+  // A run that holds a Ctrl-Z is read again: what is gathered of it goes.
+  if (ended == RunEnd::kWhole && hits.Hand()) ended = RunEnd::kStopped;
   facts.holds_ctrl_z = ended == RunEnd::kCtrlZ;
   facts.stopped = ended == RunEnd::kStopped;
   // A stop comes at a hit, which is then the last line read.
@@ -149,6 +161,13 @@ PieceFacts SearchPiece(const PieceSource& source, std::int64_t begin, std::int64
     if (facts && !facts->holds_ctrl_z && source.mapped->Intact(source.fd)) return *facts;
     // Near the file's end, or the file ends at a Ctrl-Z, or it has shrunk:
     // read as the reader does.
+  }
+  if (settings.reads == PieceReads::kFast) {
+    const std::string_view run = ranges.ReadLines(begin, end, buffer, ends_file, read_error, false);
+    if (*read_error != 0) return {};
+    PieceFacts facts =
+        ProcessRun(run, source.folder, source.file, patterns, settings, sink, scratch, out);
+    if (!facts.holds_ctrl_z) return facts;
   }
   const std::string_view run = ranges.ReadLines(begin, end, buffer, ends_file, read_error);
   if (*read_error != 0) return {};
@@ -180,7 +199,7 @@ void ScanOnCallingThread(const Folders& folders, const PatternSet& patterns,
       std::int64_t size = 0;
       if (const int error = folders.Open(folder, file, &fd, &size))
         throw MakeFailure(error, where::kDictionaryOpen, path());
-      const bool map = size >= settings.map_files_from;
+      const bool map = settings.reads == PieceReads::kFast && size >= settings.map_files_from;
       const MappedFile mapped = map ? MappedFile(fd, size) : MappedFile();
       const PieceSource source{folder, file, fd, size, map ? &mapped : nullptr};
       int read_error = 0;

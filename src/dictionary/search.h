@@ -76,15 +76,17 @@ struct PieceResult {
 class SearchSink {
  public:
   virtual ~SearchSink() = default;
-  // Each matching line of a piece, in order. With one thread it is called
-  // on the calling thread, and kStop ends the search right after this hit.
-  // With several it is called on any of them, for several pieces at once:
-  // it may then only write to `out` (and read what no thread changes), and
-  // kStop ends the search once the piece is handed over. Never called when
-  // the search only counts.
-  virtual ScanControl OnHit(const SearchHit& hit, PieceResult& out) = 0;
+  // The matching lines of a piece, in order, a batch at a time (a dense
+  // search finds one on nearly every line). With one thread it is called on
+  // the calling thread, and an index ends the search right after that hit
+  // of the batch (the rest of it never was); nothing goes on. With several
+  // it is called on any of them, for several pieces at once: it may then
+  // only write to `out` (and read what no thread changes), and an index
+  // ends the search once the piece is handed over. Never called when the
+  // search only counts.
+  virtual std::optional<std::size_t> OnHits(std::span<const SearchHit> hits, PieceResult& out) = 0;
   // Each piece's lines (a run of whole lines, as text_file.h reads them),
-  // before its hits, on the thread that searches it and under OnHit's
+  // before its hits, on the thread that searches it and under OnHits'
   // rules: for a sink that weighs every line, not only the matching ones.
   virtual void OnRun(std::string_view run, int dictionary, int file, PieceResult& out) {
     (void)run, (void)dictionary, (void)file, (void)out;
@@ -104,6 +106,8 @@ inline constexpr std::size_t kScanBlockSize = 128 * 1024;
 // The fewest pieces that go ahead when their outputs are large.
 inline constexpr std::size_t kFewestInFlight = 2;
 
+// How a search reads its pieces (SearchSettings::reads).
+enum class PieceReads { kCopied, kFast };
 // No file is mapped.
 inline constexpr std::int64_t kNeverMapped = INT64_MAX;
 // What the command line maps: on smaller files the faults and the unmapping
@@ -117,14 +121,18 @@ struct SearchSettings {
   // the calling thread hands them over. 0: as many as the bytes to read
   // make worth it (ThreadsForBytes).
   int threads = 1;
-  bool count_only = false;   // only PieceResult::hits: no OnHit
+  bool count_only = false;   // only PieceResult::hits: no OnHits
   bool locate = false;       // fill SearchHit::match
   bool count_lines = false;  // fill SearchHit::line, PieceResult::lines and first_line
   std::size_t piece_size = kPieceSize;
-  // With one thread, files of at least this many bytes are read through a
-  // mapping (MappedFile) rather than by copying each piece; kNeverMapped:
-  // none, as the screens want. Several threads always copy.
-  std::int64_t map_files_from = kNeverMapped;
+  // kCopied: each piece read once with pread, as the screens want. kFast,
+  // the command line's: with one thread, files of map_files_from bytes and
+  // more are searched mapped (MappedFile) rather than copied piece by
+  // piece, and the pieces copied are read without looking for a Ctrl-Z
+  // first; the search stops at one, and that piece is read again by the
+  // reader's whole rule.
+  PieceReads reads = PieceReads::kCopied;
+  std::int64_t map_files_from = kMappedFilesFrom;  // kNeverMapped: none
   // With several threads: how many pieces may be read ahead of the one
   // handed over; 0: four a thread. Their results are what the search holds.
   std::size_t pieces_in_flight = 0;

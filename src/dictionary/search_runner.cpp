@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "dictionary/search.h"
@@ -30,9 +31,10 @@ class VisitingSink final : public SearchSink {
     if (!digested.empty()) Keep(-1, {}, digested, out);
   }
 
-  ScanControl OnHit(const SearchHit& hit, PieceResult& out) override {
-    if (digest_ == nullptr) Keep(hit.pattern, hit.match, hit.text, out);
-    return ScanControl::kContinue;
+  std::optional<std::size_t> OnHits(std::span<const SearchHit> hits, PieceResult& out) override {
+    if (digest_ == nullptr)
+      for (const SearchHit& hit : hits) Keep(hit.pattern, hit.match, hit.text, out);
+    return std::nullopt;
   }
 
   bool OnPiece(PieceResult& out) override {
@@ -78,7 +80,7 @@ RunSearch SearchRunner(std::vector<std::filesystem::path> dictionaries, int thre
     VisitingSink sink(visit, digest);
     SearchSettings settings;
     settings.threads = threads;
-    settings.map_files_from = kMappedFilesFrom;
+    settings.reads = PieceReads::kFast;
     settings.locate = true;
     const ScanSummary summary = Search(dictionaries, patterns, settings, sink);
     if (summary.failure) {

@@ -108,5 +108,40 @@ TEST(HitFormat, AccentedLettersComeOutWhereverTheyStandInAChunk) {
   }
 }
 
+// Lines that follow one another in a piece, written as one stretch: the
+// same bytes as each line written on its own, whatever the line ends (CR
+// LF, a lone CR, a line feed inside a line or starting the next) and the
+// codes at the 32-byte chunks' edges, the bytes after the stretch never
+// read into it.
+TEST(HitFormat, AStretchOfLinesComesOutAsEachLineWould) {
+  static const HitFormat text(OutputFormat::kText, false);
+  ASSERT_TRUE(text.WritesPlainLines());
+  const std::string letters = "eE z\"\xa0\x81\x94\xe1\xc4\x01\x7f\n";
+  std::mt19937 random(9);
+  for (int round = 0; round < 3000; ++round) {
+    std::string run, expected;
+    const int lines = 1 + static_cast<int>(random() % 6);
+    for (int i = 0; i < lines; ++i) {
+      std::string line;
+      for (std::size_t k = random() % 40; k > 0; --k) line += letters[random() % letters.size()];
+      // A line feed may start a line only after CR LF (after a lone CR it
+      // would end the line before).
+      const bool lone_cr = random() % 3 == 0;
+      if (i > 0 && !line.empty() && line.front() == '\n' && !run.ends_with("\r\n"))
+        line.front() = 'z';
+      run += line;
+      expected += Reference(line, false) + "\n";
+      if (i + 1 < lines) run += lone_cr ? "\r" : "\r\n";
+    }
+    for (const char after : {'\r', '\n', '\xa0'}) {
+      std::vector<char> buffer(run.begin(), run.end());
+      buffer.resize(run.size() + 31, after);
+      ByteBuffer out;
+      text.AppendLines(out, std::string_view(buffer.data(), run.size()));
+      ASSERT_EQ(std::string(out.view()), expected) << "round " << round;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace szotar

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <random>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -63,10 +64,13 @@ Searched Search(const LineSearch& search, std::string_view run, char slack_byte)
   const std::string_view owned(bytes.data(), run.size());
   std::string scratch;
   Searched out;
-  search.Scan(owned, scratch, [&](std::string_view line, int, LineMatch) {
-    out.lines.emplace_back(line);
+  const PatternBatch::Handler keep = [&](std::span<const PatternHit> hits) {
+    for (const PatternHit& hit : hits) out.lines.emplace_back(hit.line);
     return ScanControl::kContinue;
-  });
+  };
+  PatternBatch hits(keep);
+  search.Scan(owned, scratch, hits);
+  hits.Hand();
   out.counted = search.Count(owned, scratch);
   return out;
 }

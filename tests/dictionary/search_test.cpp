@@ -10,6 +10,7 @@
 
 #include <cstdlib>
 #include <functional>
+#include <optional>
 #include <random>
 #include <span>
 #include <string>
@@ -65,14 +66,17 @@ void PrintTo(const Hit& hit, std::ostream* out) {
 // search's threads and handed over in order; or only counted.
 class Collector final : public SearchSink {
  public:
-  ScanControl OnHit(const SearchHit& hit, PieceResult& out) override {
-    out.bytes.Append(hit.text);
-    out.marks.push_back({static_cast<std::uint32_t>(out.bytes.size()),
-                         static_cast<std::uint32_t>(hit.pattern),
-                         hit.line,
-                         {}});
-    return stop_at_text.empty() || hit.text != stop_at_text ? ScanControl::kContinue
-                                                            : ScanControl::kStop;
+  std::optional<std::size_t> OnHits(std::span<const SearchHit> batch, PieceResult& out) override {
+    for (std::size_t i = 0; i < batch.size(); ++i) {
+      const SearchHit& hit = batch[i];
+      out.bytes.Append(hit.text);
+      out.marks.push_back({static_cast<std::uint32_t>(out.bytes.size()),
+                           static_cast<std::uint32_t>(hit.pattern),
+                           hit.line,
+                           {}});
+      if (!stop_at_text.empty() && hit.text == stop_at_text) return i;
+    }
+    return std::nullopt;
   }
   bool OnPiece(PieceResult& out) override {
     if (on_piece) on_piece(out);
@@ -90,7 +94,7 @@ class Collector final : public SearchSink {
   std::vector<Hit> hits;
   std::int64_t pieces_hits = 0;
   std::int64_t stop_after = -1;
-  std::string stop_at_text;                          // OnHit says kStop at this line
+  std::string stop_at_text;                          // OnHits stops the search at this line
   std::function<void(const PieceResult&)> on_piece;  // called first in each OnPiece
 };
 
@@ -99,7 +103,7 @@ struct Way {
   std::size_t piece = kScanBlockSize;
   bool count_only = false;
   std::size_t output_budget = 0;
-  bool map_files = false;
+  bool map_files = false;  // the command line's reads, every file mapped on one thread
 };
 
 ScanSummary SearchWith(std::span<const std::filesystem::path> dirs,
@@ -111,7 +115,10 @@ ScanSummary SearchWith(std::span<const std::filesystem::path> dirs,
   settings.count_only = run.count_only;
   settings.count_lines = true;
   settings.output_budget = run.output_budget;
-  settings.map_files_from = run.map_files ? 0 : kNeverMapped;
+  if (run.map_files) {
+    settings.reads = PieceReads::kFast;
+    settings.map_files_from = 0;
+  }
   return Search(dirs, patterns, settings, collector);
 }
 
@@ -331,7 +338,8 @@ TEST(Search, AgreesWithReadingLineByLine) {
       }
     }
     for (const Way run : {Way{1, 1}, Way{1, 70}, Way{1, 1000}, Way{1, kScanBlockSize}, Way{3, 70},
-                          Way{1, 70, false, 0, true}, Way{1, kScanBlockSize, false, 0, true}}) {
+                          Way{1, 70, false, 0, true}, Way{3, 70, false, 0, true},
+                          Way{1, kScanBlockSize, false, 0, true}}) {
       Collector collector;
       SearchQuery(fixture.dir(), query, run, collector);
       std::vector<std::string> hits;
@@ -350,10 +358,13 @@ TEST(Search, AgreesWithReadingLineByLine) {
     std::vector<std::string> hits;
     std::int64_t counted = 0;
     for (const std::string& run : Runs(fixture.dir(), 333)) {
-      search.Scan(run, [&](std::string_view line) {
-        hits.emplace_back(line);
+      const LineBatch::Handler keep = [&](std::span<const std::string_view> lines) {
+        hits.insert(hits.end(), lines.begin(), lines.end());
         return ScanControl::kContinue;
-      });
+      };
+      LineBatch batch(keep);
+      search.Scan(run, batch);
+      batch.Hand();
       counted += search.Count(run);
     }
     ASSERT_EQ(hits, expected) << "SSE2, query '" << query << "'";
@@ -444,13 +455,16 @@ TEST(Search, FindsWhatTheReaderFindsHoweverTheFilesAreCut) {
   dictionary.WriteRaw("b02.txt", "x12\r\n\x1a");
   dictionary.WriteRaw("c01.txt", "lf only x13\nx14\n");
   dictionary.WriteRaw("c02.txt", std::string(600, 'q') + "\x1a x15\r\n");  // in a long line's tail
+  // far into a line that no piece's run reaches: only the piece it is in
+  dictionary.WriteRaw("e01.txt", "x19\r\n" + std::string(700, 'q') + "\x1a\r\nx20\r\n");
   dictionary.WriteRaw("d01.txt", "\r\n\r\nx16\r");
   dictionary.WriteRaw("z02.txt", "x17\r\n\n\rx18");
   const auto expected = Reference(dictionary.dir(), "x");
-  ASSERT_EQ(expected.size(), 14u);
-  // One thread reads the files mapped, or copies them as the screens do.
+  ASSERT_EQ(expected.size(), 15u);
+  // As the screens read, and as the command line does: mapped on one
+  // thread, copied without a first look for a Ctrl-Z on three.
   for (const auto& [threads, mapped] :
-       {std::pair{1, false}, std::pair{3, false}, std::pair{1, true}}) {
+       {std::pair{1, false}, std::pair{3, false}, std::pair{1, true}, std::pair{3, true}}) {
     for (std::size_t piece = 1; piece <= 40; ++piece)
       EXPECT_EQ(Pieces(dictionary.dir(), "x", threads, piece, 0, mapped), expected)
           << threads << " threads, pieces of " << piece << ", mapped " << mapped;
@@ -616,12 +630,14 @@ TEST(Search, ALineMatchesAnyPatternAndNamesTheFirst) {
   using Seen = std::tuple<std::string, int, std::size_t, std::size_t>;
   struct Located final : SearchSink {
     std::vector<Seen> seen;
-    ScanControl OnHit(const SearchHit& hit, PieceResult& out) override {
-      out.bytes.Append(hit.text);
-      out.marks.push_back(
-          {static_cast<std::uint32_t>(out.bytes.size()), static_cast<std::uint32_t>(hit.pattern),
-           static_cast<std::uint32_t>(hit.match.start), static_cast<HitClass>(hit.match.length)});
-      return ScanControl::kContinue;
+    std::optional<std::size_t> OnHits(std::span<const SearchHit> hits, PieceResult& out) override {
+      for (const SearchHit& hit : hits) {
+        out.bytes.Append(hit.text);
+        out.marks.push_back(
+            {static_cast<std::uint32_t>(out.bytes.size()), static_cast<std::uint32_t>(hit.pattern),
+             static_cast<std::uint32_t>(hit.match.start), static_cast<HitClass>(hit.match.length)});
+      }
+      return std::nullopt;
     }
     bool OnPiece(PieceResult& out) override {
       std::size_t begin = 0;
@@ -672,10 +688,12 @@ TEST(Search, GoesOnReadingTheFolderItStartedIn) {
   struct Exchanging final : SearchSink {
     std::function<void()> exchange;
     std::vector<std::string> lines;
-    ScanControl OnHit(const SearchHit& hit, PieceResult&) override {
-      lines.emplace_back(hit.text);
-      if (lines.size() == 1) exchange();
-      return ScanControl::kContinue;
+    std::optional<std::size_t> OnHits(std::span<const SearchHit> hits, PieceResult&) override {
+      for (const SearchHit& hit : hits) {
+        lines.emplace_back(hit.text);
+        if (lines.size() == 1) exchange();
+      }
+      return std::nullopt;
     }
     bool OnPiece(PieceResult&) override { return false; }
   } sink;

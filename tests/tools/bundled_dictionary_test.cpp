@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -213,9 +214,9 @@ bool Fits(const Example& example, const EntryParts& parts) {
 class LineCollector final : public SearchSink {
  public:
   explicit LineCollector(std::vector<std::string>& lines) : lines_(lines) {}
-  ScanControl OnHit(const SearchHit& hit, PieceResult&) override {
-    lines_.emplace_back(hit.text);
-    return ScanControl::kContinue;
+  std::optional<std::size_t> OnHits(std::span<const SearchHit> hits, PieceResult&) override {
+    for (const SearchHit& hit : hits) lines_.emplace_back(hit.text);
+    return std::nullopt;
   }
   bool OnPiece(PieceResult&) override { return false; }
 

@@ -1,6 +1,8 @@
 #include "screens/search/learner_results.h"
 
+#include <cstddef>
 #include <filesystem>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -35,10 +37,13 @@ class VisitingSink final : public SearchSink {
     (*digest_)(run, digested_);
     if (!digested_.empty()) visit_(digested_, -1, {});  // a digest's visitor goes on
   }
-  ScanControl OnHit(const SearchHit& hit, PieceResult&) override {
-    if (digest_ != nullptr) return ScanControl::kContinue;
-    dictionary_ = hit.dictionary;
-    return visit_(hit.text, hit.pattern, hit.match);
+  std::optional<std::size_t> OnHits(std::span<const SearchHit> hits, PieceResult&) override {
+    if (digest_ != nullptr) return std::nullopt;
+    for (std::size_t i = 0; i < hits.size(); ++i) {
+      dictionary_ = hits[i].dictionary;
+      if (visit_(hits[i].text, hits[i].pattern, hits[i].match) == ScanControl::kStop) return i;
+    }
+    return std::nullopt;
   }
   bool OnPiece(PieceResult&) override { return false; }
 

@@ -1,7 +1,9 @@
 #include "screens/search/result_screen.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <filesystem>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -218,7 +220,9 @@ ScanSummary SearchQuery(const Program& program, bool count_only, SearchSink& sin
 class CountingSink final : public SearchSink {
  public:
   explicit CountingSink(Program& program) : program_(program), before_(program.MatchCount) {}
-  ScanControl OnHit(const SearchHit&, PieceResult&) override { return ScanControl::kContinue; }
+  std::optional<std::size_t> OnHits(std::span<const SearchHit>, PieceResult&) override {
+    return std::nullopt;
+  }
   bool OnPiece(PieceResult& out) override {
     if (out.hits > 0) {
       hits_ += out.hits;
@@ -240,12 +244,16 @@ class ListingSink final : public SearchSink {
  public:
   ListingSink(Program& program, std::string_view capitalised)
       : program_(program), capitalised_(capitalised) {}
-  ScanControl OnHit(const SearchHit& hit, PieceResult&) override {
-    ++program_.MatchCount;
-    WriteCounters(program_);
-    ListHit(program_, hit.text, LocateHit(hit.text, program_.Query, capitalised_),
-            DictionaryMark(program_, hit.dictionary));
-    return program_.PageRow == kPageRows ? PageBreak(program_) : ScanControl::kContinue;
+  std::optional<std::size_t> OnHits(std::span<const SearchHit> hits, PieceResult&) override {
+    for (std::size_t i = 0; i < hits.size(); ++i) {
+      const SearchHit& hit = hits[i];
+      ++program_.MatchCount;
+      WriteCounters(program_);
+      ListHit(program_, hit.text, LocateHit(hit.text, program_.Query, capitalised_),
+              DictionaryMark(program_, hit.dictionary));
+      if (program_.PageRow == kPageRows && PageBreak(program_) == ScanControl::kStop) return i;
+    }
+    return std::nullopt;
   }
   bool OnPiece(PieceResult&) override { return false; }
 
@@ -258,7 +266,11 @@ class ListingSink final : public SearchSink {
 class HandingSink final : public SearchSink {
  public:
   explicit HandingSink(const HitHandler& on_hit) : on_hit_(on_hit) {}
-  ScanControl OnHit(const SearchHit& hit, PieceResult&) override { return on_hit_(hit.text); }
+  std::optional<std::size_t> OnHits(std::span<const SearchHit> hits, PieceResult&) override {
+    for (std::size_t i = 0; i < hits.size(); ++i)
+      if (on_hit_(hits[i].text) == ScanControl::kStop) return i;
+    return std::nullopt;
+  }
   bool OnPiece(PieceResult&) override { return false; }
 
  private:
