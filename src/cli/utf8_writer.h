@@ -43,9 +43,13 @@ class Utf8Writer {
 
   // For the codes 128-175, by code - 128: the two bytes of those written as
   // two, a 0 first byte for the others; 16-byte aligned for vector loads.
+  // The lookup's form of each, every 16 bytes XORed with the 16 before
+  // them, is made once here rather than at each line.
   struct alignas(16) Pairs {
     std::uint8_t first[48];
     std::uint8_t second[48];
+    std::uint8_t chained_first[48];
+    std::uint8_t chained_second[48];
   };
 
  private:
