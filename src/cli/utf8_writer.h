@@ -1,8 +1,10 @@
 // The conversion of CWI-2 text to UTF-8 for printed hits, written for
 // speed since a dense look-up prints almost every line it reads: a table
-// gives each code's bytes, and where the processor allows it a whole 16
-// bytes of plain ASCII and two-byte letters (the accented ones) are
-// converted at once, without a branch per letter.
+// gives each code's bytes, and where the processor allows it 16 (SSSE3) or
+// 32 (AVX2) bytes of plain ASCII and two-byte letters (the accented ones,
+// ß) are converted at once, without a branch per letter; a stretch of
+// whole lines that all hit goes in one pass, 64 codes at a time with
+// AVX-512.
 #pragma once
 
 #include <array>
