@@ -152,9 +152,9 @@ StretchFilter::StretchFilter(const ByteSet& inside, const ByteSet& before, const
 #endif
 }
 
-std::array<std::uint64_t, StretchFilter::kChunkWords> StretchFilter::Starts(
-    std::string_view run, std::size_t first, std::size_t shortest, std::size_t longest,
-    int most_outside, std::int64_t* last_cr) const {
+StretchFilter::Chunk StretchFilter::Starts(std::string_view run, std::size_t first,
+                                           std::size_t shortest, std::size_t longest,
+                                           int most_outside, std::int64_t* last_cr) const {
   ChunkBits bits;  // each word written before it is read
   const std::size_t n = std::min(run.size() - first, 64 * kRowWords);
   const char* const bytes = run.data() + first;
@@ -205,7 +205,9 @@ std::array<std::uint64_t, StretchFilter::kChunkWords> StretchFilter::Starts(
     if (bit * 2 <= shortest) Join(power, power, bit, levels);
   }
   const Row& too_many = stretch.at_least[static_cast<std::size_t>(most_outside)];
-  std::array<std::uint64_t, kChunkWords> starts{};
+  Chunk chunk;
+  auto& starts = chunk.starts;
+  std::copy(bits.cr.begin(), bits.cr.begin() + kChunkWords, chunk.returns.begin());
   for (;;) {
     for (std::size_t k = 0; k < kChunkWords; ++k)
       starts[k] |= start[k] & Shifted(bits.after, k, length) & ~too_many[k];
@@ -235,7 +237,7 @@ std::array<std::uint64_t, StretchFilter::kChunkWords> StretchFilter::Starts(
     for (std::size_t k = end / 64; k < kChunkWords; ++k)
       starts[k] &= k == end / 64 && end % 64 != 0 ? ~std::uint64_t{0} >> (64 - end % 64) : 0;
   }
-  return starts;
+  return chunk;
 }
 
 std::string_view LineAround(std::string_view run, std::size_t at) {
