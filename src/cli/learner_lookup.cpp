@@ -1,5 +1,6 @@
 #include "cli/learner_lookup.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <memory>
@@ -10,12 +11,14 @@
 #include "charset/charset.h"
 #include "charset/printable.h"
 #include "cli/hit_printer.h"
+#include "dictionary/block_search.h"
 #include "dictionary/hit_rank.h"
 #include "dictionary/learner_search.h"
 #include "dictionary/nearest_words.h"
 #include "dictionary/search_runner.h"
 #include "dictionary/spelling_variants.h"
 #include "dictionary/stemmer.h"
+#include "files/text_file.h"
 
 namespace szotar {
 
@@ -130,18 +133,21 @@ int RunLearnerLookup(const DictionarySet& dictionaries, std::string_view query, 
   if (lines)
     near.replay = [&lines, &near_matchers](SearchSink& printer) {
       PieceResult out;
+      // Each line with the readable bytes after it that a search's hits have.
+      std::string padded(kMaxLineLength + kReadSlack, '\0');
       for (const NearLine& line : *lines) {
+        std::copy(line.text.begin(), line.text.end(), padded.begin());
+        const std::string_view text(padded.data(), line.text.size());
         // As the search hands it: the first pattern that matches, and where.
         for (std::size_t p = 0; p < near_matchers.size(); ++p) {
-          const auto match = near_matchers[p].Find(line.text);
+          const auto match = near_matchers[p].Find(text);
           if (!match) continue;
           out.Clear();
           out.dictionary = line.dictionary;
           out.file = line.file;
           out.first_line = line.number;
           out.lines = out.hits = 1;
-          const SearchHit hit{line.dictionary, line.file,           0,
-                              line.text,       static_cast<int>(p), *match};
+          const SearchHit hit{line.dictionary, line.file, 0, text, static_cast<int>(p), *match};
           printer.OnHits(std::span(&hit, 1), out);
           if (printer.OnPiece(out)) return;
           break;
