@@ -126,7 +126,7 @@ class HitPrinter final : public SearchSink {
         (ranked_ ? kHeldBytes : 0);
     SearchSettings settings;
     settings.threads = threads;
-    settings.map_files_from = kMappedFilesFrom;
+    settings.reads = PieceReads::kFast;
     settings.locate = format_.NeedsMatch();
     settings.count_lines = NeedsLineNumbers();
     settings.output_budget = std::max(kScanMemory - std::min(rest, kScanMemory), kLeastForOutputs);
@@ -279,7 +279,7 @@ std::int64_t CountHits(const DictionarySet& dictionaries, const LineMatcher& mat
   HitCounter counter;
   SearchSettings settings;
   settings.threads = threads;
-  settings.map_files_from = kMappedFilesFrom;
+  settings.reads = PieceReads::kFast;
   settings.count_only = true;
 
   const ScanSummary summary =
@@ -313,7 +313,7 @@ std::int64_t CountPlannedHits(const DictionarySet& dictionaries, const HitPlan& 
     HitCounter counter;
     SearchSettings settings;
     settings.threads = threads;
-    settings.map_files_from = kMappedFilesFrom;
+    settings.reads = PieceReads::kFast;
     settings.count_only = true;
     const ScanSummary summary = Search(dictionaries.folders, plan.patterns, settings, counter);
     if (summary.failure) throw *summary.failure;
@@ -322,7 +322,7 @@ std::int64_t CountPlannedHits(const DictionarySet& dictionaries, const HitPlan& 
   PlannedCounter counter(plan);
   SearchSettings settings;
   settings.threads = threads;
-  settings.map_files_from = kMappedFilesFrom;
+  settings.reads = PieceReads::kFast;
   const ScanSummary summary = Search(dictionaries.folders, plan.patterns, settings, counter);
   if (summary.failure) throw *summary.failure;
   return summary.hits;

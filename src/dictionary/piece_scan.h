@@ -71,11 +71,13 @@ PieceFacts ProcessRun(std::string_view run, int folder, int file, const PatternS
                       const SearchSettings& settings, SearchSink& sink,
                       PatternSet::Scratch& scratch, PieceResult& out);
 
-// Reads the piece [begin, end) of `source` and searches it (ProcessRun):
-// straight from the mapping where it can, else, and again when the mapped
-// bytes held a Ctrl-Z or the file shrank under them, through pread into
-// `buffer` (a PieceBuffer). *ends_file and *read_error as ReadLines sets
-// them; on a read error nothing was searched.
+// Reads the piece [begin, end) of `source` and searches it (ProcessRun)
+// as settings.reads says: straight from the mapping where it can, else,
+// and again when the mapped bytes held a Ctrl-Z or the file shrank under
+// them, through pread into `buffer` (a PieceBuffer), a second time by the
+// reader's whole rule when the first held a Ctrl-Z. *ends_file and
+// *read_error as ReadLines sets them; on a read error nothing was
+// searched.
 PieceFacts SearchPiece(const PieceSource& source, std::int64_t begin, std::int64_t end,
                        const PatternSet& patterns, const SearchSettings& settings, SearchSink& sink,
                        PatternSet::Scratch& scratch, char* buffer, PieceResult& out,

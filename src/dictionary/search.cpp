@@ -162,6 +162,13 @@ PieceFacts SearchPiece(const PieceSource& source, std::int64_t begin, std::int64
     // Near the file's end, or the file ends at a Ctrl-Z, or it has shrunk:
     // read as the reader does.
   }
+  if (settings.reads == PieceReads::kFast) {
+    const std::string_view run = ranges.ReadLines(begin, end, buffer, ends_file, read_error, false);
+    if (*read_error != 0) return {};
+    PieceFacts facts =
+        ProcessRun(run, source.folder, source.file, patterns, settings, sink, scratch, out);
+    if (!facts.holds_ctrl_z) return facts;
+  }
   const std::string_view run = ranges.ReadLines(begin, end, buffer, ends_file, read_error);
   if (*read_error != 0) return {};
   return ProcessRun(run, source.folder, source.file, patterns, settings, sink, scratch, out);
@@ -192,7 +199,7 @@ void ScanOnCallingThread(const Folders& folders, const PatternSet& patterns,
       std::int64_t size = 0;
       if (const int error = folders.Open(folder, file, &fd, &size))
         throw MakeFailure(error, where::kDictionaryOpen, path());
-      const bool map = size >= settings.map_files_from;
+      const bool map = settings.reads == PieceReads::kFast && size >= settings.map_files_from;
       const MappedFile mapped = map ? MappedFile(fd, size) : MappedFile();
       const PieceSource source{folder, file, fd, size, map ? &mapped : nullptr};
       int read_error = 0;

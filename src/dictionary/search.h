@@ -106,6 +106,8 @@ inline constexpr std::size_t kScanBlockSize = 128 * 1024;
 // The fewest pieces that go ahead when their outputs are large.
 inline constexpr std::size_t kFewestInFlight = 2;
 
+// How a search reads its pieces (SearchSettings::reads).
+enum class PieceReads { kCopied, kFast };
 // No file is mapped.
 inline constexpr std::int64_t kNeverMapped = INT64_MAX;
 // What the command line maps: on smaller files the faults and the unmapping
@@ -123,10 +125,14 @@ struct SearchSettings {
   bool locate = false;       // fill SearchHit::match
   bool count_lines = false;  // fill SearchHit::line, PieceResult::lines and first_line
   std::size_t piece_size = kPieceSize;
-  // With one thread, files of at least this many bytes are read through a
-  // mapping (MappedFile) rather than by copying each piece; kNeverMapped:
-  // none, as the screens want. Several threads always copy.
-  std::int64_t map_files_from = kNeverMapped;
+  // kCopied: each piece read once with pread, as the screens want. kFast,
+  // the command line's: with one thread, files of map_files_from bytes and
+  // more are searched mapped (MappedFile) rather than copied piece by
+  // piece, and the pieces copied are read without looking for a Ctrl-Z
+  // first; the search stops at one, and that piece is read again by the
+  // reader's whole rule.
+  PieceReads reads = PieceReads::kCopied;
+  std::int64_t map_files_from = kMappedFilesFrom;  // kNeverMapped: none
   // With several threads: how many pieces may be read ahead of the one
   // handed over; 0: four a thread. Their results are what the search holds.
   std::size_t pieces_in_flight = 0;

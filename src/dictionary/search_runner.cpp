@@ -80,7 +80,7 @@ RunSearch SearchRunner(std::vector<std::filesystem::path> dictionaries, int thre
     VisitingSink sink(visit, digest);
     SearchSettings settings;
     settings.threads = threads;
-    settings.map_files_from = kMappedFilesFrom;
+    settings.reads = PieceReads::kFast;
     settings.locate = true;
     const ScanSummary summary = Search(dictionaries, patterns, settings, sink);
     if (summary.failure) {

@@ -201,6 +201,13 @@ LocatedRun LocateRun(const char* b, std::size_t n, std::int64_t from, std::int64
   return located;
 }
 
+// Where the bytes of a piece that its run leaves out end: those of a line
+// begun before it (all of them when no line starts in it). A Ctrl-Z there
+// ends the file before the run, which a search of the run cannot see.
+std::size_t BeforeRun(const LocatedRun& located) {
+  return located.has_lines ? located.start : located.looked_at;
+}
+
 // The bytes of a piece and of what decides where its lines start and end.
 std::int64_t WindowStart(std::int64_t begin) { return begin > 1 ? begin - kBefore : 0; }
 std::int64_t WindowEnd(std::int64_t size, std::int64_t end) { return std::min(size, end + kTail); }
@@ -208,7 +215,7 @@ std::int64_t WindowEnd(std::int64_t size, std::int64_t end) { return std::min(si
 }  // namespace
 
 std::string_view LineRanges::ReadLines(std::int64_t begin, std::int64_t end, char* buffer,
-                                       bool* ends_file, int* error) const {
+                                       bool* ends_file, int* error, bool find_ctrl_z) const {
   const std::int64_t from = WindowStart(begin);
   const auto want = static_cast<std::size_t>(WindowEnd(size_, end) - from);
   // The copy from the page cache is fastest when source and destination
@@ -228,9 +235,9 @@ std::string_view LineRanges::ReadLines(std::int64_t begin, std::int64_t end, cha
   }
   const LocatedRun located = LocateRun(b, n, from, begin, end);
   std::size_t run_end = located.run_end;
-  if (located.looked_at > located.own_begin) {
-    if (const void* z =
-            std::memchr(b + located.own_begin, kCtrlZ, located.looked_at - located.own_begin)) {
+  if (const std::size_t look_to = find_ctrl_z ? located.looked_at : BeforeRun(located);
+      look_to > located.own_begin) {
+    if (const void* z = std::memchr(b + located.own_begin, kCtrlZ, look_to - located.own_begin)) {
       *ends_file = true;
       const std::size_t at = static_cast<std::size_t>(static_cast<const char*>(z) - b);
       if (!located.has_lines || at <= located.start) return {};
@@ -252,6 +259,10 @@ std::optional<std::string_view> LineRanges::MappedLines(std::int64_t begin, std:
     return std::nullopt;
   const char* const b = file.data() + from;
   const LocatedRun located = LocateRun(b, static_cast<std::size_t>(to - from), from, begin, end);
+  const std::size_t before_run = BeforeRun(located);
+  if (before_run > located.own_begin &&
+      std::memchr(b + located.own_begin, kCtrlZ, before_run - located.own_begin) != nullptr)
+    return std::nullopt;  // ReadLines says where the file ends
   if (!located.has_lines) return std::string_view{};
   return std::string_view{b + located.start, located.run_end - located.start};
 }

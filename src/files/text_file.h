@@ -96,14 +96,17 @@ class LineRanges {
   // bytes, aligned to kAlignment) and returns its lines: from its first line
   // start to the end of the line open at its end, empty when no line starts
   // in it. A Ctrl-Z cuts the run and sets *ends_file (nothing after it
-  // belongs to the file). *error gets the host's errno of a failed read.
+  // belongs to the file); without `find_ctrl_z` it is looked for only in
+  // the piece's bytes before the run, as by MappedLines, and the caller's
+  // search of the run must stop at one. *error gets the host's errno of a
+  // failed read.
   std::string_view ReadLines(std::int64_t begin, std::int64_t end, char* buffer, bool* ends_file,
-                             int* error) const;
+                             int* error, bool find_ctrl_z = true) const;
   // The same lines in `file` (this file mapped), when `slack` bytes after
-  // them can be read too; nothing otherwise (near the file's end), and the
-  // caller reads them with ReadLines. A Ctrl-Z is not looked for: a run
-  // that holds one must be read again with ReadLines, which ends the file
-  // there.
+  // them can be read too and no Ctrl-Z comes before them; nothing
+  // otherwise (near the file's end), and the caller reads them with
+  // ReadLines. A Ctrl-Z in the run is not looked for: a run that holds one
+  // must be read again with ReadLines, which ends the file there.
   std::optional<std::string_view> MappedLines(std::int64_t begin, std::int64_t end,
                                               const MappedFile& file, std::size_t slack) const;
 

@@ -103,7 +103,7 @@ struct Way {
   std::size_t piece = kScanBlockSize;
   bool count_only = false;
   std::size_t output_budget = 0;
-  bool map_files = false;
+  bool map_files = false;  // the command line's reads, every file mapped on one thread
 };
 
 ScanSummary SearchWith(std::span<const std::filesystem::path> dirs,
@@ -115,7 +115,10 @@ ScanSummary SearchWith(std::span<const std::filesystem::path> dirs,
   settings.count_only = run.count_only;
   settings.count_lines = true;
   settings.output_budget = run.output_budget;
-  settings.map_files_from = run.map_files ? 0 : kNeverMapped;
+  if (run.map_files) {
+    settings.reads = PieceReads::kFast;
+    settings.map_files_from = 0;
+  }
   return Search(dirs, patterns, settings, collector);
 }
 
@@ -335,7 +338,8 @@ TEST(Search, AgreesWithReadingLineByLine) {
       }
     }
     for (const Way run : {Way{1, 1}, Way{1, 70}, Way{1, 1000}, Way{1, kScanBlockSize}, Way{3, 70},
-                          Way{1, 70, false, 0, true}, Way{1, kScanBlockSize, false, 0, true}}) {
+                          Way{1, 70, false, 0, true}, Way{3, 70, false, 0, true},
+                          Way{1, kScanBlockSize, false, 0, true}}) {
       Collector collector;
       SearchQuery(fixture.dir(), query, run, collector);
       std::vector<std::string> hits;
@@ -451,13 +455,16 @@ TEST(Search, FindsWhatTheReaderFindsHoweverTheFilesAreCut) {
   dictionary.WriteRaw("b02.txt", "x12\r\n\x1a");
   dictionary.WriteRaw("c01.txt", "lf only x13\nx14\n");
   dictionary.WriteRaw("c02.txt", std::string(600, 'q') + "\x1a x15\r\n");  // in a long line's tail
+  // far into a line that no piece's run reaches: only the piece it is in
+  dictionary.WriteRaw("e01.txt", "x19\r\n" + std::string(700, 'q') + "\x1a\r\nx20\r\n");
   dictionary.WriteRaw("d01.txt", "\r\n\r\nx16\r");
   dictionary.WriteRaw("z02.txt", "x17\r\n\n\rx18");
   const auto expected = Reference(dictionary.dir(), "x");
-  ASSERT_EQ(expected.size(), 14u);
-  // One thread reads the files mapped, or copies them as the screens do.
+  ASSERT_EQ(expected.size(), 15u);
+  // As the screens read, and as the command line does: mapped on one
+  // thread, copied without a first look for a Ctrl-Z on three.
   for (const auto& [threads, mapped] :
-       {std::pair{1, false}, std::pair{3, false}, std::pair{1, true}}) {
+       {std::pair{1, false}, std::pair{3, false}, std::pair{1, true}, std::pair{3, true}}) {
     for (std::size_t piece = 1; piece <= 40; ++piece)
       EXPECT_EQ(Pieces(dictionary.dir(), "x", threads, piece, 0, mapped), expected)
           << threads << " threads, pieces of " << piece << ", mapped " << mapped;
