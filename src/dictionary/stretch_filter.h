@@ -39,7 +39,7 @@ class StretchFilter {
                 Each&& each) const;
 
   // The bytes of a run's starts are worked out this many at a time.
-  static constexpr std::size_t kChunkWords = 64;
+  static constexpr std::size_t kChunkWords = 128;
 
  private:
   // Bit i of the result: a stretch starts at byte `first` + i of the run
@@ -50,13 +50,15 @@ class StretchFilter {
                                                 int most_outside, std::int64_t* last_cr) const;
 
   // Each set as two tables of the low nibble, for bytes below 0x80 and from
-  // 0x80: the bit (high nibble & 7) set for the bytes in the set.
+  // 0x80, one after the other: the bit (high nibble & 7) set for the bytes
+  // in the set.
   struct Tables {
-    alignas(16) std::array<std::uint8_t, 16> low{}, high{};
+    std::array<std::uint8_t, 32> both{};
   };
   static Tables MakeTables(const ByteSet& set);
   ByteSet outside_, before_, after_;
   Tables outside_tables_, before_tables_, after_tables_;
+  bool avx2_ = false;  // the processor has AVX2
 };
 
 // Where in `run` the line holding byte `at` starts, and where it ends; a

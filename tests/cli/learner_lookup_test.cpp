@@ -53,6 +53,11 @@ LookupOptions Stem() {
   options.stem = true;
   return options;
 }
+LookupOptions StemAnyCase() {
+  LookupOptions options = Stem();
+  options.match.ignore_case = true;
+  return options;
+}
 LookupOptions Fuzzy() {
   LookupOptions options;
   options.fuzzy = true;
@@ -86,6 +91,10 @@ TEST(LearnerLookup, BringsTheEntriesALearnerLooksFor) {
       {"Bücher", Stem(), "Buch (s)\tkönyv", "Buch"},
       {"Büchern", Stem(), "Buch (s)\tkönyv", "Buch"},
       {"Flüsse", Stem(), "Fluß (r)\tfolyó", "Fluss"},
+      // In capitals, case ignored: the rules' forms too.
+      {"MÄNNER", StemAnyCase(), "Mann (r)\tférfi", "Mann"},
+      {"BÜCHERN", StemAnyCase(), "Buch (s)\tkönyv", "Buch"},
+      {"HÄUSER", StemAnyCase(), "Haus (s)\tház", "Haus"},
       // Adjective endings, comparatives and superlatives.
       {"schönen", Stem(), "schön\tszép", "schön"},
       {"länger", Stem(), "lang\thosszú & hosszan", "lang"},

@@ -208,3 +208,42 @@ TEST(NearestWords, WeighsEveryWordAtItsOwnDistance) {
 
 }  // namespace
 }  // namespace szotar
+
+namespace szotar {
+namespace {
+
+TEST(NearestWords, FindsInAPieceEveryWordThatLineByLineFinds) {
+  // Near words where the dictionary's marks stand close to them, and one
+  // that is near only as the first 255 characters of its line cut it.
+  const std::string cut =
+      "Wald   " + std::string(235, 'a') + " & " + "Sternwartm" + "qqqq";  // cut after "Sternwartm"
+  const std::vector<std::string> lines = {
+      "Sternwarta(e)      csillag",
+      "// Sternwartb        csillag ver //",
+      "Sternwartc s.      a",
+      "Sternwartd +A      b",
+      "Sternwarte. (Sternwarte)   c",
+      "Sternwartn          ld. sehen",
+      "Haus (s)      /biz./ Sternwartf",
+      "Haus (s)      ház & Sternwartg//",
+      "Haus (s)      az (aki & amely) &Sternwarth",
+      "Haus (s)      ház&Sternwarti  & kert",
+      "Ersternwartk (e)    x & ySternwartl",
+      cut,
+  };
+  NearestWords direct("Sternwarte", MatchOptions{}, 50);
+  std::string run;
+  for (const std::string& line : lines) {
+    direct.OfferLine(line);
+    run += line + "\r\n";
+  }
+  NearestWords digested("Sternwarte", MatchOptions{}, 50);
+  std::string digest;
+  digested.DigestRun(run, digest);
+  digested.TakeDigest(digest);
+  EXPECT_EQ(digested.Best(), direct.Best());
+  EXPECT_EQ(direct.Best().size(), 11u);  // Sternwarta to Sternwarti (e: "Sternwarte."), m, n
+}
+
+}  // namespace
+}  // namespace szotar
