@@ -15,8 +15,13 @@ namespace szotar {
 
 class Utf8Writer {
  public:
-  // `json`: the quote and the backslash escaped with a backslash.
-  explicit Utf8Writer(bool json);
+  // The vector paths, each used where the processor has it.
+  enum class Vectors { kNone, kSsse3, kAvx2, kAvx512 };
+  static Vectors Widest();
+
+  // `json`: the quote and the backslash escaped with a backslash. `most`:
+  // the widest path used (tests run the narrower ones too).
+  explicit Utf8Writer(bool json, Vectors most = Vectors::kAvx512);
 
   // Appends the UTF-8 form of `cwi` to `out`, then `last` unless it is 0.
   // Reads up to 15 bytes past the text's end (a piece's line is followed by
@@ -45,6 +50,7 @@ class Utf8Writer {
 
  private:
   bool json_;
+  Vectors vectors_;
   std::array<Encoded, 256> table_;
   Pairs pairs_;
 };
