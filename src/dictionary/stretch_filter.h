@@ -49,6 +49,8 @@ class StretchFilter {
   // return from chunk to chunk.
   struct Chunk {
     std::array<std::uint64_t, kChunkWords> starts{}, returns{};
+    // The carriage returns before each word, and in all.
+    std::array<std::uint32_t, kChunkWords + 1> returns_before{};
   };
   Chunk Starts(std::string_view run, std::size_t first, std::size_t shortest, std::size_t longest,
                int most_outside, std::int64_t* last_cr) const;
@@ -62,7 +64,7 @@ class StretchFilter {
   static Tables MakeTables(const ByteSet& set);
   ByteSet outside_, before_, after_;
   Tables outside_tables_, before_tables_, after_tables_;
-  bool avx2_ = false;  // the processor has AVX2
+  bool avx2_ = false;  // the processor has AVX2 (and POPCNT)
 };
 
 // Where in `run` the line holding byte `at` starts, and where it ends; a
@@ -77,9 +79,8 @@ void StretchFilter::EachLine(std::string_view run, std::size_t shortest, std::si
   std::uint32_t returns_before = 0;  // the carriage returns before the chunk
   for (std::size_t chunk = 0; chunk < run.size(); chunk += 64 * kChunkWords) {
     const Chunk bits = Starts(run, chunk, shortest, longest, most_outside, &last_cr);
-    std::uint32_t returns = returns_before;  // ... and before `word`
-    for (std::size_t word = 0; word < kChunkWords;
-         returns += static_cast<std::uint32_t>(__builtin_popcountll(bits.returns[word])), ++word) {
+    for (std::size_t word = 0; word < kChunkWords; ++word) {
+      const std::uint32_t returns = returns_before + bits.returns_before[word];
       const std::size_t first = chunk + word * 64;
       if (from >= first + 64) continue;
       std::uint64_t starts = bits.starts[word];
@@ -96,7 +97,7 @@ void StretchFilter::EachLine(std::string_view run, std::size_t shortest, std::si
         starts &= ~std::uint64_t{0} << (from - first);
       }
     }
-    returns_before = returns;
+    returns_before += bits.returns_before[kChunkWords];
   }
 }
 
