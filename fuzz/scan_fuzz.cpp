@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -50,16 +51,20 @@ class Collector final : public szotar::SearchSink {
  public:
   Collector(const std::string& query, const std::string& capitalised, std::int64_t stop_at)
       : query_(query), capitalised_(capitalised), stop_at_(stop_at) {}
-  ScanControl OnHit(const szotar::SearchHit& found, szotar::PieceResult&) override {
-    hits.emplace_back(found.text);
-    const auto hit = szotar::LocateHit(found.text, query_, capitalised_);
-    const std::string own(found.text);
-    const std::size_t at = PlainFind(own, query_);
-    const std::size_t expected_at = at != 0 ? at : PlainFind(own, capitalised_);
-    if (static_cast<std::size_t>(hit.position) != expected_at) std::abort();
-    if (hit.text != (at != 0 ? query_ : capitalised_)) std::abort();
-    return static_cast<std::int64_t>(hits.size()) == stop_at_ ? ScanControl::kStop
-                                                              : ScanControl::kContinue;
+  std::optional<std::size_t> OnHits(std::span<const szotar::SearchHit> batch,
+                                    szotar::PieceResult&) override {
+    for (std::size_t i = 0; i < batch.size(); ++i) {
+      const szotar::SearchHit& found = batch[i];
+      hits.emplace_back(found.text);
+      const auto hit = szotar::LocateHit(found.text, query_, capitalised_);
+      const std::string own(found.text);
+      const std::size_t at = PlainFind(own, query_);
+      const std::size_t expected_at = at != 0 ? at : PlainFind(own, capitalised_);
+      if (static_cast<std::size_t>(hit.position) != expected_at) std::abort();
+      if (hit.text != (at != 0 ? query_ : capitalised_)) std::abort();
+      if (static_cast<std::int64_t>(hits.size()) == stop_at_) return i;
+    }
+    return std::nullopt;
   }
   bool OnPiece(szotar::PieceResult&) override { return false; }
   std::vector<std::string> hits;
@@ -142,10 +147,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     szotar::BlockSearch search(query, capitalised);
     search.UseAvx2(avx2);
     std::int64_t found = 0;
-    search.Scan(run, [&](std::string_view) {
-      ++found;
+    const szotar::LineBatch::Handler tally = [&](std::span<const std::string_view> lines) {
+      found += static_cast<std::int64_t>(lines.size());
       return ScanControl::kContinue;
-    });
+    };
+    szotar::LineBatch batch(tally);
+    search.Scan(run, batch);
+    batch.Hand();
     const std::int64_t counted_here = search.Count(run);
     std::int64_t reference = 0;
     for (const auto& line : fuzz::ReferenceLines(contents[0]))

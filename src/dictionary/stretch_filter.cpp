@@ -3,6 +3,7 @@
 #include <string.h>  // memrchr
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "files/text_file.h"
@@ -83,14 +84,15 @@ void Lengthen(Counts& a, const Row& outside, std::size_t by, int levels) {
 // after, carriage return.
 struct ChunkBits {
   Row outside{}, before{}, after{}, cr{};
+  std::array<std::uint8_t, kRowWords> returns{};  // the carriage returns of each word
 };
 
 #ifdef SZOTAR_STRETCH_AVX2
 // 64 bytes at a time: each byte's low nibble picks its row of a set's
 // table for its half of the code page, its high nibble the bit in that row.
-__attribute__((target("avx2"))) std::size_t FillAvx2(const std::uint8_t* tables[3],
-                                                     const char* bytes, std::size_t n,
-                                                     ChunkBits& bits) {
+__attribute__((target("avx2,popcnt"))) std::size_t FillAvx2(const std::uint8_t* tables[3],
+                                                            const char* bytes, std::size_t n,
+                                                            ChunkBits& bits) {
   __m256i low[3], high[3];
   for (int t = 0; t < 3; ++t) {
     low[t] =
@@ -124,6 +126,7 @@ __attribute__((target("avx2"))) std::size_t FillAvx2(const std::uint8_t* tables[
     }
     for (int t = 0; t < 3; ++t) (*rows[t])[i / 64] = words[t];
     bits.cr[i / 64] = words[3];
+    bits.returns[i / 64] = static_cast<std::uint8_t>(_mm_popcnt_u64(words[3]));
   }
   return i;
 }
@@ -148,17 +151,17 @@ StretchFilter::StretchFilter(const ByteSet& inside, const ByteSet& before, const
   before_tables_ = MakeTables(before_);
   after_tables_ = MakeTables(after_);
 #ifdef SZOTAR_STRETCH_AVX2
-  avx2_ = __builtin_cpu_supports("avx2");
+  avx2_ = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt");
 #endif
 }
 
-std::array<std::uint64_t, StretchFilter::kChunkWords> StretchFilter::Starts(
-    std::string_view run, std::size_t first, std::size_t shortest, std::size_t longest,
-    int most_outside, std::int64_t* last_cr) const {
+StretchFilter::Chunk StretchFilter::Starts(std::string_view run, std::size_t first,
+                                           std::size_t shortest, std::size_t longest,
+                                           int most_outside, std::int64_t* last_cr) const {
   ChunkBits bits;  // each word written before it is read
   const std::size_t n = std::min(run.size() - first, 64 * kRowWords);
   const char* const bytes = run.data() + first;
-  std::size_t i = 0;
+  std::size_t i = 0;  // the bytes the vector loop filled in, then all
 #ifdef SZOTAR_STRETCH_AVX2
   if (avx2_) {
     const std::uint8_t* tables[3] = {outside_tables_.both.data(), before_tables_.both.data(),
@@ -166,6 +169,7 @@ std::array<std::uint64_t, StretchFilter::kChunkWords> StretchFilter::Starts(
     i = FillAvx2(tables, bytes, n, bits);
   }
 #endif
+  const std::size_t filled = i;
   for (Row* row : {&bits.outside, &bits.before, &bits.after, &bits.cr})
     std::fill(row->begin() + static_cast<std::ptrdiff_t>(i / 64), row->end(), 0);
   for (; i < n; ++i) {
@@ -205,7 +209,14 @@ std::array<std::uint64_t, StretchFilter::kChunkWords> StretchFilter::Starts(
     if (bit * 2 <= shortest) Join(power, power, bit, levels);
   }
   const Row& too_many = stretch.at_least[static_cast<std::size_t>(most_outside)];
-  std::array<std::uint64_t, kChunkWords> starts{};
+  Chunk chunk;
+  auto& starts = chunk.starts;
+  std::copy(bits.cr.begin(), bits.cr.begin() + kChunkWords, chunk.returns.begin());
+  for (std::size_t k = 0; k < kChunkWords; ++k) {
+    const std::uint32_t here =
+        k < filled / 64 ? bits.returns[k] : static_cast<std::uint32_t>(std::popcount(bits.cr[k]));
+    chunk.returns_before[k + 1] = chunk.returns_before[k] + here;
+  }
   for (;;) {
     for (std::size_t k = 0; k < kChunkWords; ++k)
       starts[k] |= start[k] & Shifted(bits.after, k, length) & ~too_many[k];
@@ -235,7 +246,7 @@ std::array<std::uint64_t, StretchFilter::kChunkWords> StretchFilter::Starts(
     for (std::size_t k = end / 64; k < kChunkWords; ++k)
       starts[k] &= k == end / 64 && end % 64 != 0 ? ~std::uint64_t{0} >> (64 - end % 64) : 0;
   }
-  return starts;
+  return chunk;
 }
 
 std::string_view LineAround(std::string_view run, std::size_t at) {
