@@ -5,10 +5,13 @@
 //   line, a substring test on the first 255 characters), in order, and
 //   stops at the hit where the handler says so;
 // - the count, the position of each hit and the summary agree with it;
+// - the command line's reads (the files mapped, or copied without a first
+//   look for a Ctrl-Z) find the same;
 // - the block search's SSE2 loop finds what the AVX2 loop finds.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -50,16 +53,19 @@ class Collector final : public szotar::SearchSink {
  public:
   Collector(const std::string& query, const std::string& capitalised, std::int64_t stop_at)
       : query_(query), capitalised_(capitalised), stop_at_(stop_at) {}
-  ScanControl OnHit(const szotar::SearchHit& found, szotar::PieceResult&) override {
-    hits.emplace_back(found.text);
-    const auto hit = szotar::LocateHit(found.text, query_, capitalised_);
-    const std::string own(found.text);
-    const std::size_t at = PlainFind(own, query_);
-    const std::size_t expected_at = at != 0 ? at : PlainFind(own, capitalised_);
-    if (static_cast<std::size_t>(hit.position) != expected_at) std::abort();
-    if (hit.text != (at != 0 ? query_ : capitalised_)) std::abort();
-    return static_cast<std::int64_t>(hits.size()) == stop_at_ ? ScanControl::kStop
-                                                              : ScanControl::kContinue;
+  std::optional<std::size_t> OnHits(std::span<const szotar::SearchHit> found,
+                                    szotar::PieceResult&) override {
+    for (std::size_t i = 0; i < found.size(); ++i) {
+      hits.emplace_back(found[i].text);
+      const auto hit = szotar::LocateHit(found[i].text, query_, capitalised_);
+      const std::string own(found[i].text);
+      const std::size_t at = PlainFind(own, query_);
+      const std::size_t expected_at = at != 0 ? at : PlainFind(own, capitalised_);
+      if (static_cast<std::size_t>(hit.position) != expected_at) std::abort();
+      if (hit.text != (at != 0 ? query_ : capitalised_)) std::abort();
+      if (static_cast<std::int64_t>(hits.size()) == stop_at_) return i;
+    }
+    return std::nullopt;
   }
   bool OnPiece(szotar::PieceResult&) override { return false; }
   std::vector<std::string> hits;
@@ -126,6 +132,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       summary.last_line_was_hit != (stops || last_was_hit))
     std::abort();
 
+  // The command line's reads: every file mapped here (the search reads the
+  // mapping, and a piece that holds a Ctrl-Z again by pread), or none, each
+  // piece copied without a first look for a Ctrl-Z.
+  for (const std::int64_t map_from : {std::int64_t{0}, szotar::kNeverMapped}) {
+    szotar::SearchSettings fast = settings;
+    fast.reads = szotar::PieceReads::kFast;
+    fast.map_files_from = map_from;
+    Collector other(query, capitalised, stop_at);
+    const auto found = szotar::Search(folders, std::span(&pattern, 1), fast, other);
+    if (found.failure || other.hits != hits || found.hits != summary.hits ||
+        found.stopped != summary.stopped || found.read_any_line != summary.read_any_line ||
+        found.last_line_was_hit != summary.last_line_was_hit)
+      std::abort();
+  }
+
   settings.count_only = true;
   Collector counter(query, capitalised, 0);
   const auto counted = szotar::Search(folders, std::span(&pattern, 1), settings, counter);
@@ -142,10 +163,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     szotar::BlockSearch search(query, capitalised);
     search.UseAvx2(avx2);
     std::int64_t found = 0;
-    search.Scan(run, [&](std::string_view) {
-      ++found;
+    const szotar::LineBatch::Handler count = [&found](std::span<const std::string_view> lines) {
+      found += static_cast<std::int64_t>(lines.size());
       return ScanControl::kContinue;
-    });
+    };
+    szotar::LineBatch batch(count);
+    search.Scan(run, batch);
+    batch.Hand();
     const std::int64_t counted_here = search.Count(run);
     std::int64_t reference = 0;
     for (const auto& line : fuzz::ReferenceLines(contents[0]))
