@@ -53,12 +53,13 @@ class Collector final : public szotar::SearchSink {
  public:
   Collector(const std::string& query, const std::string& capitalised, std::int64_t stop_at)
       : query_(query), capitalised_(capitalised), stop_at_(stop_at) {}
-  std::optional<std::size_t> OnHits(std::span<const szotar::SearchHit> found,
+  std::optional<std::size_t> OnHits(std::span<const szotar::SearchHit> batch,
                                     szotar::PieceResult&) override {
-    for (std::size_t i = 0; i < found.size(); ++i) {
-      hits.emplace_back(found[i].text);
-      const auto hit = szotar::LocateHit(found[i].text, query_, capitalised_);
-      const std::string own(found[i].text);
+    for (std::size_t i = 0; i < batch.size(); ++i) {
+      const szotar::SearchHit& found = batch[i];
+      hits.emplace_back(found.text);
+      const auto hit = szotar::LocateHit(found.text, query_, capitalised_);
+      const std::string own(found.text);
       const std::size_t at = PlainFind(own, query_);
       const std::size_t expected_at = at != 0 ? at : PlainFind(own, capitalised_);
       if (static_cast<std::size_t>(hit.position) != expected_at) std::abort();
@@ -163,11 +164,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     szotar::BlockSearch search(query, capitalised);
     search.UseAvx2(avx2);
     std::int64_t found = 0;
-    const szotar::LineBatch::Handler count = [&found](std::span<const std::string_view> lines) {
+    const szotar::LineBatch::Handler tally = [&](std::span<const std::string_view> lines) {
       found += static_cast<std::int64_t>(lines.size());
       return ScanControl::kContinue;
     };
-    szotar::LineBatch batch(count);
+    szotar::LineBatch batch(tally);
     search.Scan(run, batch);
     batch.Hand();
     const std::int64_t counted_here = search.Count(run);

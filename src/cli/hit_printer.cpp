@@ -81,7 +81,7 @@ class HitPrinter final : public SearchSink {
   }
 
   bool OnPiece(PieceResult& out) override {
-    if (first_pass_ && plan_.take && !out.beside.empty()) plan_.take(out.beside.view());
+    if (first_pass_ && plan_.take && !out.beside.empty()) plan_.take(out.beside.view(), out);
     if (first_pass_) hits_ += out.hits;
     if (lines_at_once_) {
       WriteLines(out);
@@ -131,6 +131,7 @@ class HitPrinter final : public SearchSink {
     settings.count_lines = NeedsLineNumbers();
     settings.output_budget = std::max(kScanMemory - std::min(rest, kScanMemory), kLeastForOutputs);
     const auto pass = [&] {
+      if (plan_.replay) return plan_.replay(*this);
       const ScanSummary summary = Search(dictionaries.folders, plan_.patterns, settings, *this);
       if (summary.failure) throw *summary.failure;
     };

@@ -43,9 +43,13 @@ struct HitPlan {
   bool via_column = false;  // tsv gets the third column
   // What else is made of each piece's lines while they are searched: on
   // the search's threads, beside the hits (`digest`), then on the calling
-  // thread, in file order (`take`); once, in the first pass. Both or none.
+  // thread, in file order, with the piece's place (`take`); once, in the
+  // first pass. Both or none.
   std::function<void(std::string_view run, std::string& digest)> digest;
-  std::function<void(std::string_view digest)> take;
+  std::function<void(std::string_view digest, const PieceResult& piece)> take;
+  // Hits found before, handed to the printer as a search would hand them,
+  // in its place: each piece's hits, then the piece, in file order.
+  std::function<void(SearchSink& printer)> replay;
 };
 
 // PrintHits and CountHits for a plan.

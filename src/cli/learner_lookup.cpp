@@ -1,5 +1,6 @@
 #include "cli/learner_lookup.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <memory>
@@ -10,12 +11,14 @@
 #include "charset/charset.h"
 #include "charset/printable.h"
 #include "cli/hit_printer.h"
+#include "dictionary/block_search.h"
 #include "dictionary/hit_rank.h"
 #include "dictionary/learner_search.h"
 #include "dictionary/nearest_words.h"
 #include "dictionary/search_runner.h"
 #include "dictionary/spelling_variants.h"
 #include "dictionary/stemmer.h"
+#include "files/text_file.h"
 
 namespace szotar {
 
@@ -78,7 +81,9 @@ int RunLearnerLookup(const DictionarySet& dictionaries, std::string_view query, 
       gathered.store(true, std::memory_order_relaxed);
       if (!found.load(std::memory_order_relaxed)) nearest->DigestRun(lines, digest);
     };
-    plan.take = [&nearest](std::string_view digest) { nearest->TakeDigest(digest); };
+    plan.take = [&nearest](std::string_view digest, const PieceResult& piece) {
+      nearest->TakeDigest(digest, DigestPlace{piece.dictionary, piece.file, piece.first_line});
+    };
   }
   plan.classify = [&search, &matchers, &patterns, rank, &found](const SearchHit& hit) {
     if (!search.Keeps(hit.pattern, hit.text)) return -1;
@@ -122,6 +127,33 @@ int RunLearnerLookup(const DictionarySet& dictionaries, std::string_view query, 
     const auto word = search.NearestOf(hit.text, words);
     return HitVia{word ? std::string_view(words[*word]) : std::string_view(), true};
   };
+  // Their lines were kept while they were gathered, unless too many.
+  const std::optional<std::vector<NearLine>> lines =
+      nearest && gathered.load() ? nearest->LinesOf(words) : std::nullopt;
+  if (lines)
+    near.replay = [&lines, &near_matchers](SearchSink& printer) {
+      PieceResult out;
+      // Each line with the readable bytes after it that a search's hits have.
+      std::string padded(kMaxLineLength + kReadSlack, '\0');
+      for (const NearLine& line : *lines) {
+        std::copy(line.text.begin(), line.text.end(), padded.begin());
+        const std::string_view text(padded.data(), line.text.size());
+        // As the search hands it: the first pattern that matches, and where.
+        for (std::size_t p = 0; p < near_matchers.size(); ++p) {
+          const auto match = near_matchers[p].Find(text);
+          if (!match) continue;
+          out.Clear();
+          out.dictionary = line.dictionary;
+          out.file = line.file;
+          out.first_line = line.number;
+          out.lines = out.hits = 1;
+          const SearchHit hit{line.dictionary, line.file, 0, text, static_cast<int>(p), *match};
+          printer.OnHits(std::span(&hit, 1), out);
+          if (printer.OnPiece(out)) return;
+          break;
+        }
+      }
+    };
   PrintPlannedHits(dictionaries, near, options, colour, sink);
   // The query itself found nothing.
   return 1;

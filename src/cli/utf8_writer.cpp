@@ -81,6 +81,12 @@ bool HaveAvx2() {
   static const bool have = HaveSsse3() && __builtin_cpu_supports("avx2");
   return have;
 }
+bool HaveAvx512() {
+  static const bool have = HaveAvx2() && __builtin_cpu_supports("avx512bw") &&
+                           __builtin_cpu_supports("avx512vbmi") &&
+                           __builtin_cpu_supports("avx512vbmi2") && __builtin_cpu_supports("bmi2");
+  return have;
+}
 
 SZOTAR_TARGET_BEGIN("ssse3,popcnt")
 
@@ -97,8 +103,8 @@ class VectorWriter {
  public:
   VectorWriter(const Encoded* table, const Pairs& pairs, bool json)
       : table_(table),
-        first_(Chained(pairs.first)),
-        second_(Chained(pairs.second)),
+        first_(Load(pairs.chained_first)),
+        second_(Load(pairs.chained_second)),
         quote_code_(_mm_set1_epi8(json ? '"' : 0x7F)),
         backslash_code_(_mm_set1_epi8(json ? '\\' : 0x7F)),
         json_(json) {}
@@ -162,15 +168,10 @@ class VectorWriter {
   bool json() const { return json_; }
 
  private:
-  // Each table XORed with those before it.
-  static Tables Chained(const std::uint8_t* bytes) {
+  static Tables Load(const std::uint8_t* chained) {
     Tables t;
-    __m128i before = _mm_setzero_si128();
-    for (std::size_t i = 0; i < 3; ++i) {
-      const __m128i own = _mm_load_si128(reinterpret_cast<const __m128i*>(bytes + 16 * i));
-      t.t[i] = _mm_xor_si128(own, before);
-      before = own;
-    }
+    for (std::size_t i = 0; i < 3; ++i)
+      t.t[i] = _mm_load_si128(reinterpret_cast<const __m128i*>(chained + 16 * i));
     return t;
   }
   const Encoded* table_;
@@ -392,11 +393,107 @@ char* AppendLinesByAvx2(char* at, const char* from, const char* end, const Encod
 
 SZOTAR_TARGET_END
 
+SZOTAR_TARGET_BEGIN("avx2,avx512f,avx512bw,avx512vbmi,avx512vbmi2,bmi2,popcnt")
+
+// A run of whole lines 64 codes at a time: every code from 128 on looked
+// up at once in two 64-byte tables for each byte, the two bytes of each
+// code interleaved, and the bytes not written (the second of a one-byte
+// code, the line feed after a carriage return) squeezed out by a compress.
+// A chunk holding a code of three bytes goes through the table. Reads
+// nothing past the end.
+class Avx512LinesWriter {
+ public:
+  Avx512LinesWriter(const Encoded* table, const Pairs& pairs) : table_(table) {
+    // Each code's bytes by code - 128: the 48 pairs, ß, and 0 for the rest.
+    alignas(64) std::uint8_t first[128] = {}, second[128] = {};
+    std::memcpy(first, pairs.first, sizeof pairs.first);
+    std::memcpy(second, pairs.second, sizeof pairs.second);
+    first[kCwiSharpS - 128] = static_cast<std::uint8_t>(table[kCwiSharpS].bytes[0]);
+    second[kCwiSharpS - 128] = static_cast<std::uint8_t>(table[kCwiSharpS].bytes[1]);
+    first_low_ = _mm512_load_si512(first);
+    first_high_ = _mm512_load_si512(first + 64);
+    second_low_ = _mm512_load_si512(second);
+    second_high_ = _mm512_load_si512(second + 64);
+    alignas(64) std::uint8_t low[64], high[64];
+    for (int i = 0; i < 32; ++i) {
+      low[2 * i] = static_cast<std::uint8_t>(i);
+      low[2 * i + 1] = static_cast<std::uint8_t>(64 + i);
+      high[2 * i] = static_cast<std::uint8_t>(32 + i);
+      high[2 * i + 1] = static_cast<std::uint8_t>(96 + i);
+    }
+    interleave_low_ = _mm512_load_si512(low);
+    interleave_high_ = _mm512_load_si512(high);
+  }
+
+  // The `count` (1-64) codes at `from`; *after_cr as in WideWriter.
+  __attribute__((always_inline)) char* Chunk(char* to, const char* from, std::size_t count,
+                                             bool* after_cr) const {
+    const __mmask64 in = _bzhi_u64(~std::uint64_t{0}, static_cast<unsigned>(count));
+    const __m512i codes = _mm512_maskz_loadu_epi8(in, from);
+    const __mmask64 upper = _mm512_movepi8_mask(codes) & in;
+    // The table's index is the code's low 7 bits, its top bit 128 on.
+    const __m512i pair_first = _mm512_permutex2var_epi8(first_low_, codes, first_high_);
+    const __m512i pair_second = _mm512_permutex2var_epi8(second_low_, codes, second_high_);
+    const __mmask64 paired = _mm512_test_epi8_mask(pair_first, pair_first);
+    const __mmask64 plain = _mm512_cmpgt_epi8_mask(codes, _mm512_set1_epi8(0x1F)) &
+                            _mm512_cmpneq_epi8_mask(codes, _mm512_set1_epi8(0x7F));
+    const __mmask64 cr = _mm512_cmpeq_epi8_mask(codes, _mm512_set1_epi8(textbyte::kCr)) & in;
+    const __mmask64 lf = _mm512_cmpeq_epi8_mask(codes, _mm512_set1_epi8(textbyte::kLf)) & in;
+    const __mmask64 dropped = lf & (cr << 1 | static_cast<__mmask64>(*after_cr));
+    const __mmask64 handled = plain | (upper & paired) | cr | dropped;
+    if ((handled & in) != in) return AppendLinesByTable(to, from, from + count, table_, *after_cr);
+    *after_cr = (cr >> (count - 1)) & 1;
+    __m512i first = _mm512_mask_blend_epi8(upper, codes, pair_first);
+    first = _mm512_mask_blend_epi8(cr, first, _mm512_set1_epi8('\n'));
+    const __mmask64 kept_first = in & ~dropped;
+    constexpr std::uint64_t kEven = 0x5555555555555555, kOdd = 0xAAAAAAAAAAAAAAAA;
+    const auto put = [&](__m512i order, std::uint32_t firsts, std::uint32_t seconds)
+        __attribute__((always_inline)) {
+      const __mmask64 keep = _pdep_u64(firsts, kEven) | _pdep_u64(seconds, kOdd);
+      _mm512_storeu_si512(to, _mm512_maskz_compress_epi8(
+                                  keep, _mm512_permutex2var_epi8(first, order, pair_second)));
+      to += _mm_popcnt_u64(keep);
+    };
+    put(interleave_low_, static_cast<std::uint32_t>(kept_first), static_cast<std::uint32_t>(upper));
+    if (count > 32)
+      put(interleave_high_, static_cast<std::uint32_t>(kept_first >> 32),
+          static_cast<std::uint32_t>(upper >> 32));
+    return to;
+  }
+
+ private:
+  const Encoded* table_;
+  __m512i first_low_, first_high_, second_low_, second_high_;
+  __m512i interleave_low_, interleave_high_;
+};
+
+// Writes up to 127 bytes past what it writes.
+char* AppendLinesByAvx512(char* at, const char* from, const char* end, const Encoded* table,
+                          const Pairs& pairs) {
+  const Avx512LinesWriter writer(table, pairs);
+  bool after_cr = false;  // a run starts at a line's start
+  for (; end - from >= 64; from += 64) at = writer.Chunk(at, from, 64, &after_cr);
+  if (from < end) at = writer.Chunk(at, from, static_cast<std::size_t>(end - from), &after_cr);
+  return at;
+}
+
+SZOTAR_TARGET_END
+
 #endif
 
 }  // namespace
 
-Utf8Writer::Utf8Writer(bool json) : json_(json), table_{}, pairs_{} {
+Utf8Writer::Vectors Utf8Writer::Widest() {
+#if SZOTAR_CWI_VECTOR
+  if (HaveAvx512()) return Vectors::kAvx512;
+  if (HaveAvx2()) return Vectors::kAvx2;
+  if (HaveSsse3()) return Vectors::kSsse3;
+#endif
+  return Vectors::kNone;
+}
+
+Utf8Writer::Utf8Writer(bool json, Vectors most)
+    : json_(json), vectors_(std::min(most, Widest())), table_{}, pairs_{} {
   for (int code = 0; code < 256; ++code) {
     std::string utf8;
     AppendUtf8(utf8, kCwiGlyphs[code]);
@@ -409,13 +506,26 @@ Utf8Writer::Utf8Writer(bool json) : json_(json), table_{}, pairs_{} {
       pairs_.second[code - 128] = static_cast<std::uint8_t>(utf8[1]);
     }
   }
+  // Each of the three 16-code tables XORed with the one before it: the
+  // lookup XORs the three shuffles, each of which answers for the codes of
+  // its own table and those after.
+  for (std::size_t i = 0; i < sizeof pairs_.first; ++i) {
+    const bool after_first = i >= 16;
+    pairs_.chained_first[i] = pairs_.first[i] ^ (after_first ? pairs_.first[i - 16] : 0);
+    pairs_.chained_second[i] = pairs_.second[i] ^ (after_first ? pairs_.second[i - 16] : 0);
+  }
 }
 
 void Utf8Writer::AppendLines(ByteBuffer& out, std::string_view lines) const {
 #if SZOTAR_CWI_VECTOR
-  if (HaveAvx2() && !json_) {
-    char* at = out.Extend(3 * lines.size() + 34);
-    at = AppendLinesByAvx2(at, lines.data(), lines.data() + lines.size(), table_.data(), pairs_);
+  if (vectors_ >= Vectors::kAvx2 && !json_) {
+    // At most 3 bytes a code, and the last vector stores' reach past them.
+    char* at = out.Extend(3 * lines.size() + 129);
+    const char* const end = lines.data() + lines.size();
+    if (vectors_ == Vectors::kAvx512)
+      at = AppendLinesByAvx512(at, lines.data(), end, table_.data(), pairs_);
+    else
+      at = AppendLinesByAvx2(at, lines.data(), end, table_.data(), pairs_);
     *at = '\n';
     out.Advance(at + 1);
     return;
@@ -438,9 +548,9 @@ void Utf8Writer::Append(ByteBuffer& out, std::string_view cwi, char last) const 
   const char* const from = cwi.data();
   const char* const end = from + cwi.size();
 #if SZOTAR_CWI_VECTOR
-  if (HaveAvx2())
+  if (vectors_ >= Vectors::kAvx2)
     at = AppendByAvx2(at, from, end, table_.data(), pairs_, json_);
-  else if (HaveSsse3())
+  else if (vectors_ == Vectors::kSsse3)
     at = AppendByVector(at, from, end, table_.data(), pairs_, json_);
   else
     at = AppendByTable(at, from, end, table_.data());

@@ -89,12 +89,18 @@ class Kernel {
     return Walk(
         run,
         [&](const char* p, Mask hits, Mask line_ends, const char* line) {
-          for (; hits != 0; hits &= hits - 1) {
-            const int j = LowestBit(hits);
-            const Mask before = line_ends & ((Mask{1} << j) - 1);
-            const char* const start =
-                before != 0 ? AfterLineEnd(p + HighestBit(before), end) : line;
-            if (hand_over(start, p + j)) return true;
+          // The chunk's line ends in order up to its last hit, each line
+          // starting after the one before: where a query hits most lines,
+          // that is as many steps as hits, and none of them a guess whether
+          // a hit's line began in an earlier chunk.
+          // (2 << 63 is 0, so that the mask is then all ones.)
+          Mask ends = line_ends & ((Mask{2} << HighestBit(hits)) - 1);
+          for (; ends != 0; ends &= ends - 1) {
+            const int j = LowestBit(ends);
+            if ((hits >> j) & 1) {
+              if (hand_over(line, p + j)) return true;
+            }
+            line = AfterLineEnd(p + j, end);
           }
           return false;
         },

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "charset/charset.h"
+#include "charset/letters.h"
 
 namespace szotar {
 
@@ -91,6 +92,17 @@ std::vector<std::string> GermanFormCandidates(std::string_view word) {
                                                   "eren", "erer",  "eres",  "erem",  "er"};
   CutEndings(out, word, kDegrees);
   return out;
+}
+
+std::string AsWrittenNoun(std::string_view word) {
+  if (word.size() < 2) return {};
+  std::string noun(word);
+  for (std::size_t i = 0; i < noun.size(); ++i) {
+    const CwiLetter& letter = kCwiLetters[static_cast<unsigned char>(noun[i])];
+    if (!letter.letter || !letter.capital) return {};
+    if (i > 0) noun[i] = static_cast<char>(letter.partner);
+  }
+  return noun;
 }
 
 std::optional<SeparableVerb> SplitSeparable(std::string_view text) {

@@ -16,6 +16,10 @@ namespace szotar {
 // The guesses for one CWI-2 word, each once, the word itself left out.
 std::vector<std::string> GermanFormCandidates(std::string_view word);
 
+// A word all in capitals (MÄNNER) as German writes a noun (Männer), which
+// is what the rules read when case is ignored; empty for any other word.
+std::string AsWrittenNoun(std::string_view word);
+
 // A separable verb as it stands in a sentence: the finite verb, a blank and
 // its particle ("räumt auf").
 struct SeparableVerb {

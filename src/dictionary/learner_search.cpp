@@ -10,9 +10,6 @@ namespace szotar {
 
 namespace {
 
-// The nearest words are searched among the words of up to this many edits.
-constexpr int kMostEdits = 2;
-
 void Rebuild(const QueryPlan& plan, std::vector<PlannedPattern>& patterns,
              std::vector<LineMatcher>& matchers, std::vector<LineMatcher>& headwords) {
   patterns = plan.Patterns();
@@ -27,25 +24,6 @@ void Rebuild(const QueryPlan& plan, std::vector<PlannedPattern>& patterns,
 }
 
 }  // namespace
-
-std::vector<std::string> NearProbes(std::string_view query) {
-  std::vector<std::string> probes;
-  const std::size_t n = query.size();
-  if (n <= 2) return probes;
-  // Two edits touch at most four pieces (a swap may straddle two): of five
-  // pieces one is left whole, and pieces of three letters or more are rare
-  // enough to pass over most lines. Shorter pieces are in nearly every
-  // line: then every entry, found by the gap between its two parts, which
-  // is one pattern rather than five to merge.
-  constexpr std::size_t kPieces = 2 * kMostEdits + 1;
-  if (n >= 3 * kPieces) {
-    for (std::size_t k = 0; k < kPieces; ++k)
-      probes.emplace_back(query.substr(k * n / kPieces, (k + 1) * n / kPieces - k * n / kPieces));
-  } else {
-    probes.emplace_back("  ");
-  }
-  return probes;
-}
 
 LearnerSearch::LearnerSearch(std::string_view query, const LearnerOptions& options)
     : query_(query),

@@ -90,10 +90,4 @@ class LearnerSearch {
   ByteFold fold_;                       // the nearest words' folding
 };
 
-// The texts a line must contain one of to hold a word within two edits of
-// `query`: pieces of it, or for a shorter query the gap of every entry;
-// empty when the query is too short to have nearest words worth showing
-// (two characters or fewer).
-std::vector<std::string> NearProbes(std::string_view query);
-
 }  // namespace szotar

@@ -202,7 +202,28 @@ void NearestWords::Offer(std::string_view word) {
   if (distance > 0 && distance <= bound_) Take(word, normal, distance);
 }
 
-void NearestWords::DigestWords(std::string_view line, std::string& digest) const {
+namespace {
+
+// A digest's records: a line (its place in the run, its text), then its
+// words within the bound (the distance, never 0, and the word).
+constexpr char kLineRecord = 0;
+// What the lines kept may take, so that a word of a great many lines is
+// looked for again instead.
+constexpr std::size_t kKeptBytes = 2 * 1024 * 1024;
+// A line's cost beside its text.
+constexpr std::size_t kKeptLineCost = sizeof(std::pair<std::uint64_t, NearLine>);
+
+}  // namespace
+
+void NearestWords::DigestWords(std::string_view line, std::string& digest,
+                               std::uint32_t index) const {
+  line = line.substr(0, kMaxLineLength);
+  const std::size_t before = digest.size();
+  digest += kLineRecord;
+  digest.append(reinterpret_cast<const char*>(&index), sizeof index);
+  digest += static_cast<char>(line.size());
+  digest += line;
+  const std::size_t words_at = digest.size();
   EachWord(line, [&](std::string_view word) {
     const int bound = DigestBound();
     const int distance = Distance(word, bound);
@@ -212,12 +233,14 @@ void NearestWords::DigestWords(std::string_view line, std::string& digest) const
     digest += static_cast<char>(word.size());
     digest += word;
   });
+  if (digest.size() == words_at) digest.resize(before);
 }
 
-bool NearestWords::DigestLine(std::string_view line, std::string& digest) const {
+bool NearestWords::DigestLine(std::string_view line, std::string& digest,
+                              std::uint32_t index) const {
   if (!MayHoldNearWord(line)) return false;
   const std::size_t before = digest.size();
-  DigestWords(line, digest);
+  DigestWords(line, digest, index);
   return digest.size() > before;
 }
 
@@ -226,49 +249,118 @@ void NearestWords::DigestRun(std::string_view run, std::string& digest) const {
   const int bound = DigestBound();
   const auto most = static_cast<std::size_t>(bound);
   if (n > most && n + most <= StretchFilter::kLongest) {
-    stretches_->EachLine(run, n - most, n + most, bound,
-                         [&](std::string_view line) { DigestWords(line, digest); });
+    stretches_->EachLine(
+        run, n - most, n + most, bound,
+        [&](std::string_view line, std::uint32_t index) { DigestWords(line, digest, index); });
     return;
   }
   const char* const end = run.data() + run.size();
-  for (const char* line = run.data(); line < end;) {
+  std::uint32_t index = 0;
+  for (const char* line = run.data(); line < end; ++index) {
     const auto* cr = static_cast<const char*>(
         std::memchr(line, textbyte::kCr, static_cast<std::size_t>(end - line)));
     const char* line_end = cr != nullptr ? cr : end;
-    DigestLine({line, static_cast<std::size_t>(line_end - line)}, digest);
+    DigestLine({line, static_cast<std::size_t>(line_end - line)}, digest, index);
     if (cr == nullptr) break;
     line = cr + 1;
     if (line < end && *line == textbyte::kLf) ++line;
   }
 }
 
-void NearestWords::TakeDigest(std::string_view digest) {
+void NearestWords::TakeDigest(std::string_view digest, const DigestPlace& place) {
+  const std::uint64_t piece = pieces_taken_++;
+  NearLine line;
+  std::uint64_t order = 0;
   for (std::size_t at = 0; at + 2 <= digest.size();) {
+    if (digest[at] == kLineRecord) {
+      std::uint32_t index = 0;
+      std::memcpy(&index, digest.data() + at + 1, sizeof index);
+      const auto size = static_cast<unsigned char>(digest[at + 1 + sizeof index]);
+      line = {place.dictionary, place.file, place.first_line + index,
+              std::string(digest.substr(at + 2 + sizeof index, size))};
+      order = piece << 32 | index;
+      at += 2 + sizeof index + size;
+      continue;
+    }
     const int distance = digest[at];
     const auto size = static_cast<unsigned char>(digest[at + 1]);
     const std::string_view word = digest.substr(at + 2, size);
     at += 2 + size;
     const std::string normal = Normal(word);
-    if (auto found = candidates_.find(normal); found != candidates_.end())
+    Candidate* candidate = nullptr;
+    if (auto found = candidates_.find(normal); found != candidates_.end()) {
       ++found->second.lines;
-    else if (distance <= bound_)
-      Take(word, normal, distance);
+      candidate = &found->second;
+    } else if (distance <= bound_) {
+      candidate = Take(word, normal, distance);
+    }
+    if (candidate != nullptr) Keep(*candidate, order, line);
   }
 }
 
-void NearestWords::Take(std::string_view word, const std::string& normal, int distance) {
+void NearestWords::Keep(Candidate& candidate, std::uint64_t order, const NearLine& line) {
+  if (lines_lost_ || line.text.empty()) return;
+  if (!candidate.kept.empty() && candidate.kept.back().first == order) return;  // the same line
+  kept_bytes_ += line.text.size() + kKeptLineCost;
+  if (kept_bytes_ > kKeptBytes) {
+    lines_lost_ = true;
+    for (auto& entry : candidates_)
+      std::vector<std::pair<std::uint64_t, NearLine>>().swap(entry.second.kept);
+    kept_bytes_ = 0;
+    return;
+  }
+  candidate.kept.emplace_back(order, line);
+}
+
+NearestWords::Candidate* NearestWords::Take(std::string_view word, const std::string& normal,
+                                            int distance) {
+  const auto forget = [this](const Candidate& gone) {
+    for (const auto& [order, line] : gone.kept) kept_bytes_ -= line.text.size() + kKeptLineCost;
+  };
   if (distance < bound_) {  // nothing farther can be among the best any more
     bound_ = distance;
-    std::erase_if(candidates_, [&](const auto& entry) { return entry.second.distance > bound_; });
+    std::erase_if(candidates_, [&](const auto& entry) {
+      if (entry.second.distance <= bound_) return false;
+      forget(entry.second);
+      return true;
+    });
   }
-  candidates_.emplace(normal, Candidate{distance, IsSlip(query_, normal, distance),
-                                        normal[0] == query_[0], 1, std::string(word)});
+  candidates_.emplace(normal, Candidate{distance,
+                                        IsSlip(query_, normal, distance),
+                                        normal[0] == query_[0],
+                                        1,
+                                        std::string(word),
+                                        {}});
   if (candidates_.size() > kHeld) {
     auto worst = candidates_.begin();
     for (auto it = candidates_.begin(); it != candidates_.end(); ++it)
       if (Better(worst->first, it->first)) worst = it;
+    // Met again, it would lack the lines it had.
+    lines_lost_ = true;
+    forget(worst->second);
     candidates_.erase(worst);
   }
+  const auto taken = candidates_.find(normal);
+  return taken != candidates_.end() ? &taken->second : nullptr;
+}
+
+std::optional<std::vector<NearLine>> NearestWords::LinesOf(
+    std::span<const std::string> words) const {
+  if (lines_lost_) return std::nullopt;
+  std::vector<const std::pair<std::uint64_t, NearLine>*> all;
+  for (const std::string& word : words) {
+    const auto found = candidates_.find(Normal(word));
+    if (found == candidates_.end()) return std::nullopt;
+    for (const auto& kept : found->second.kept) all.push_back(&kept);
+  }
+  std::sort(all.begin(), all.end(),
+            [](const auto* a, const auto* b) { return a->first < b->first; });
+  all.erase(std::unique(all.begin(), all.end(),
+                        [](const auto* a, const auto* b) { return a->first == b->first; }),
+            all.end());
+  std::vector<NearLine> lines;
+  for (const auto* kept : all) lines.push_back(kept->second);
+  return lines;
 }
 
 bool NearestWords::Better(const std::string& a, const std::string& b) const {

@@ -10,8 +10,10 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "dictionary/match_rule.h"
@@ -31,6 +33,19 @@ bool IsSlip(std::string_view a, std::string_view b, int edits);
 // first letter in capitals.
 std::string NormalWord(std::string_view word, const ByteFold& fold);
 
+// A line that holds a near word, kept while the digests are taken.
+struct NearLine {
+  int dictionary = 0, file = 0;
+  std::int64_t number = 0;  // in its file, from 1 (when the pieces' lines were counted)
+  std::string text;         // its first 255 characters
+};
+
+// Where the piece of a digest lies.
+struct DigestPlace {
+  int dictionary = 0, file = 0;
+  std::int64_t first_line = 1;  // the number of its first line (when counted)
+};
+
 class NearestWords {
  public:
   // `query`: CWI-2. The folding of -i and -a (as `options` say) is applied
@@ -48,11 +63,20 @@ class NearestWords {
   // threads: DigestLine (thread-safe) appends the line's words within two
   // edits to `digest` and says whether there were any; TakeDigest, on one
   // thread, offers them.
-  bool DigestLine(std::string_view line, std::string& digest) const;
+  // A digest names each line with a near word: its place in the run
+  // (`index`, from 0) and its text, kept with the words' candidates.
+  bool DigestLine(std::string_view line, std::string& digest, std::uint32_t index = 0) const;
   // DigestLine for each line of a run of whole lines (text_file.h), into
   // one digest.
   void DigestRun(std::string_view run, std::string& digest) const;
-  void TakeDigest(std::string_view digest);
+  // The digests in file order, each with its piece's place.
+  void TakeDigest(std::string_view digest, const DigestPlace& place = {});
+
+  // The lines of `words` (some of Best's) that hold one of them as their
+  // headword or a meaning, each once, in file order; none when they were
+  // not all kept: more than a few MB of them, or a word dropped among the
+  // worst candidates that may have come back.
+  std::optional<std::vector<NearLine>> LinesOf(std::span<const std::string> words) const;
 
   // The form a word is compared in (folded, first letter in capitals).
   std::string Normal(std::string_view word) const;
@@ -69,6 +93,8 @@ class NearestWords {
     bool same_first;
     std::int64_t lines;
     std::string shown;  // as first met
+    // Its lines, by their order among the lines taken.
+    std::vector<std::pair<std::uint64_t, NearLine>> kept;
   };
   bool Better(const std::string& a, const std::string& b) const;
   // The word's distance from the query when it is within `bound`, else
@@ -78,11 +104,13 @@ class NearestWords {
   // thread has met a word one edit away, since every word two away is then
   // dropped by TakeDigest, whatever the order it sees them in.
   int DigestBound() const { return digest_bound_.load(std::memory_order_relaxed); }
-  void Take(std::string_view word, const std::string& normal, int distance);
+  // Returns the candidate taken, if it was.
+  Candidate* Take(std::string_view word, const std::string& normal, int distance);
+  void Keep(Candidate& candidate, std::uint64_t order, const NearLine& line);
   template <class Each>
   void EachWord(std::string_view line, Each&& each) const;
   // DigestLine once the line is known to be worth it.
-  void DigestWords(std::string_view line, std::string& digest) const;
+  void DigestWords(std::string_view line, std::string& digest, std::uint32_t index) const;
   // Whether the line may hold a word within two edits: some stretch of it as
   // long as the shortest such word with at most two bytes the query lacks.
   // Most lines fail this for a query of several letters, before they are
@@ -95,6 +123,9 @@ class NearestWords {
   std::size_t wanted_;
   int bound_ = 2;  // the largest distance still worth keeping
   std::map<std::string, Candidate> candidates_;
+  std::uint64_t pieces_taken_ = 0;  // the digests taken, for the lines' order
+  std::size_t kept_bytes_ = 0;      // of the candidates' lines
+  bool lines_lost_ = false;         // some line of a candidate was not kept
   // The query's letters for the quick test: each byte's slot (0: none),
   // and how often each slot's letter is in the query.
   std::array<std::uint8_t, 256> slot_{};

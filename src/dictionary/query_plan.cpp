@@ -35,6 +35,10 @@ QueryPlan::QueryPlan(std::string_view query, const MatchOptions& options, const 
   ld_forms_.push_back(query_);
   for (const std::string& stem : stems_) AddOnce(ld_forms_, stem);
   for (std::string& guess : GermanFormCandidates(query_)) AddOnce(guesses_, std::move(guess));
+  // Ignoring case, MÄNNER is Männer, whose endings the rules know.
+  if (options_.ignore_case)
+    for (std::string& guess : GermanFormCandidates(AsWrittenNoun(query_)))
+      AddOnce(guesses_, std::move(guess));
   if (const auto separable = SplitSeparable(query_)) {
     particle_ = separable->particle;
     std::vector<std::string> verbs = stemmer->Stems(separable->verb);

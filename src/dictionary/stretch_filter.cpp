@@ -3,6 +3,7 @@
 #include <string.h>  // memrchr
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "files/text_file.h"
@@ -16,19 +17,19 @@ namespace szotar {
 
 namespace {
 
-// A chunk's bits and those of the bytes after it that its stretches reach.
+// A chunk's bits and those of the bytes after it that its stretches reach,
+// then words of nothing that shifts read past the end.
 constexpr std::size_t kAhead = (StretchFilter::kLongest + 63) / 64 + 1;
 constexpr std::size_t kRowWords = StretchFilter::kChunkWords + kAhead;
-using Row = std::array<std::uint64_t, kRowWords>;
+constexpr std::size_t kPastEnd = StretchFilter::kLongest / 64 + 1;
+using Row = std::array<std::uint64_t, kRowWords + kPastEnd>;
 
-// Bit i of `row` shifted down by `by` (1 to 64 * (kAhead - 1)), the later
-// words' bits coming in from above; nothing after the row.
+// Bit i of `row` shifted down by `by` (up to kLongest), the later words'
+// bits coming in from above.
 inline std::uint64_t Shifted(const Row& row, std::size_t k, std::size_t by) {
   const std::size_t at = k + by / 64, shift = by % 64;
-  const std::uint64_t low = at < kRowWords ? row[at] : 0;
-  if (shift == 0) return low;
-  const std::uint64_t high = at + 1 < kRowWords ? row[at + 1] : 0;
-  return (low >> shift) | (high << (64 - shift));
+  // Two steps, so that a shift of none brings in nothing.
+  return (row[at] >> shift) | ((row[at + 1] << 1) << (63 - shift));
 }
 
 // For stretches of one length: bit i of at_least[k] is set where the
@@ -39,59 +40,65 @@ struct Counts {
 
 // `a` becomes the counts of its stretches followed by those of `b`, which
 // start `by` bytes later: the counts add up, kept only as far as `levels`.
-void Join(Counts& a, const Counts& b, std::size_t by, int levels) {
+template <int levels>
+void JoinAt(Counts& a, const Counts& b, std::size_t by) {
   for (std::size_t k = 0; k < kRowWords; ++k) {
     const std::uint64_t a1 = a.at_least[0][k], b1 = Shifted(b.at_least[0], k, by);
-    if (levels == 1) {
-      a.at_least[0][k] = a1 | b1;
-      continue;
-    }
-    const std::uint64_t a2 = a.at_least[1][k], b2 = Shifted(b.at_least[1], k, by);
     a.at_least[0][k] = a1 | b1;
-    a.at_least[1][k] = a2 | b2 | (a1 & b1);
-    if (levels == 3) {
-      const std::uint64_t a3 = a.at_least[2][k], b3 = Shifted(b.at_least[2], k, by);
-      a.at_least[2][k] = a3 | b3 | (a2 & b1) | (a1 & b2);
+    if constexpr (levels > 1) {
+      const std::uint64_t a2 = a.at_least[1][k], b2 = Shifted(b.at_least[1], k, by);
+      a.at_least[1][k] = a2 | b2 | (a1 & b1);
+      if constexpr (levels > 2)
+        a.at_least[2][k] |= Shifted(b.at_least[2], k, by) | (a2 & b1) | (a1 & b2);
     }
   }
 }
 
+void Join(Counts& a, const Counts& b, std::size_t by, int levels) {
+  if (levels == 1) JoinAt<1>(a, b, by);
+  if (levels == 2) JoinAt<2>(a, b, by);
+  if (levels == 3) JoinAt<3>(a, b, by);
+}
+
 // The same with stretches of one byte each: one byte more.
-void Lengthen(Counts& a, const Row& outside, std::size_t by, int levels) {
+template <int levels>
+void LengthenAt(Counts& a, const Row& outside, std::size_t by) {
   for (std::size_t k = 0; k < kRowWords; ++k) {
     const std::uint64_t a1 = a.at_least[0][k], b1 = Shifted(outside, k, by);
     a.at_least[0][k] = a1 | b1;
-    if (levels > 1) {
+    if constexpr (levels > 1) {
       const std::uint64_t a2 = a.at_least[1][k];
       a.at_least[1][k] = a2 | (a1 & b1);
-      if (levels > 2) a.at_least[2][k] |= a2 & b1;
+      if constexpr (levels > 2) a.at_least[2][k] |= a2 & b1;
     }
   }
+}
+
+void Lengthen(Counts& a, const Row& outside, std::size_t by, int levels) {
+  if (levels == 1) LengthenAt<1>(a, outside, by);
+  if (levels == 2) LengthenAt<2>(a, outside, by);
+  if (levels == 3) LengthenAt<3>(a, outside, by);
 }
 
 // The bits of a chunk's bytes: outside the set, may stand before, may stand
 // after, carriage return.
 struct ChunkBits {
   Row outside{}, before{}, after{}, cr{};
+  std::array<std::uint8_t, kRowWords> returns{};  // the carriage returns of each word
 };
 
 #ifdef SZOTAR_STRETCH_AVX2
-bool HaveAvx2() {
-  static const bool have = __builtin_cpu_supports("avx2");
-  return have;
-}
-
 // 64 bytes at a time: each byte's low nibble picks its row of a set's
 // table for its half of the code page, its high nibble the bit in that row.
-__attribute__((target("avx2"))) std::size_t FillAvx2(const std::uint8_t* tables[3],
-                                                     const char* bytes, std::size_t n,
-                                                     ChunkBits& bits) {
+__attribute__((target("avx2,popcnt"))) std::size_t FillAvx2(const std::uint8_t* tables[3],
+                                                            const char* bytes, std::size_t n,
+                                                            ChunkBits& bits) {
   __m256i low[3], high[3];
   for (int t = 0; t < 3; ++t) {
     low[t] =
-        _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(tables[t])));
+        _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(tables[t])));
     high[t] = _mm256_broadcastsi128_si256(
-        _mm_load_si128(reinterpret_cast<const __m128i*>(tables[t] + 16)));
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(tables[t] + 16)));
   }
   const __m256i powers =
       _mm256_setr_epi8(1, 2, 4, 8, 16, 32, 64, -128, 1, 2, 4, 8, 16, 32, 64, -128, 1, 2, 4, 8, 16,
@@ -119,6 +126,7 @@ __attribute__((target("avx2"))) std::size_t FillAvx2(const std::uint8_t* tables[
     }
     for (int t = 0; t < 3; ++t) (*rows[t])[i / 64] = words[t];
     bits.cr[i / 64] = words[3];
+    bits.returns[i / 64] = static_cast<std::uint8_t>(_mm_popcnt_u64(words[3]));
   }
   return i;
 }
@@ -130,8 +138,8 @@ StretchFilter::Tables StretchFilter::MakeTables(const ByteSet& set) {
   Tables tables;
   for (unsigned b = 0; b < 256; ++b) {
     if (!set[b]) continue;
-    auto& table = b < 0x80 ? tables.low : tables.high;
-    table[b & 0x0F] = static_cast<std::uint8_t>(table[b & 0x0F] | (1u << ((b >> 4) & 7)));
+    std::uint8_t& row = tables.both[(b < 0x80 ? 0 : 16) + (b & 0x0F)];
+    row = static_cast<std::uint8_t>(row | (1u << ((b >> 4) & 7)));
   }
   return tables;
 }
@@ -142,29 +150,28 @@ StretchFilter::StretchFilter(const ByteSet& inside, const ByteSet& before, const
   outside_tables_ = MakeTables(outside_);
   before_tables_ = MakeTables(before_);
   after_tables_ = MakeTables(after_);
+#ifdef SZOTAR_STRETCH_AVX2
+  avx2_ = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt");
+#endif
 }
 
-std::array<std::uint64_t, StretchFilter::kChunkWords> StretchFilter::Starts(
-    std::string_view run, std::size_t first, std::size_t shortest, std::size_t longest,
-    int most_outside, std::int64_t* last_cr) const {
-  ChunkBits bits;
+StretchFilter::Chunk StretchFilter::Starts(std::string_view run, std::size_t first,
+                                           std::size_t shortest, std::size_t longest,
+                                           int most_outside, std::int64_t* last_cr) const {
+  ChunkBits bits;  // each word written before it is read
   const std::size_t n = std::min(run.size() - first, 64 * kRowWords);
   const char* const bytes = run.data() + first;
-  std::size_t i = 0;
+  std::size_t i = 0;  // the bytes the vector loop filled in, then all
 #ifdef SZOTAR_STRETCH_AVX2
-  if (HaveAvx2()) {
-    // One block of two tables a set, as the loop loads them.
-    alignas(16) std::uint8_t blocks[3][32];
-    const Tables* sets[3] = {&outside_tables_, &before_tables_, &after_tables_};
-    const std::uint8_t* tables[3];
-    for (int t = 0; t < 3; ++t) {
-      std::copy(sets[t]->low.begin(), sets[t]->low.end(), blocks[t]);
-      std::copy(sets[t]->high.begin(), sets[t]->high.end(), blocks[t] + 16);
-      tables[t] = blocks[t];
-    }
+  if (avx2_) {
+    const std::uint8_t* tables[3] = {outside_tables_.both.data(), before_tables_.both.data(),
+                                     after_tables_.both.data()};
     i = FillAvx2(tables, bytes, n, bits);
   }
 #endif
+  const std::size_t filled = i;
+  for (Row* row : {&bits.outside, &bits.before, &bits.after, &bits.cr})
+    std::fill(row->begin() + static_cast<std::ptrdiff_t>(i / 64), row->end(), 0);
   for (; i < n; ++i) {
     const auto c = static_cast<unsigned char>(bytes[i]);
     const std::uint64_t bit = std::uint64_t{1} << (i % 64);
@@ -179,7 +186,7 @@ std::array<std::uint64_t, StretchFilter::kChunkWords> StretchFilter::Starts(
   }
   // A stretch may start after a byte that may stand before one, or at the
   // run's start.
-  Row start{};
+  Row start;
   const bool first_may_start = first == 0 || before_[static_cast<unsigned char>(run[first - 1])];
   for (std::size_t k = 0; k < kRowWords; ++k)
     start[k] = bits.before[k] << 1 |
@@ -187,13 +194,14 @@ std::array<std::uint64_t, StretchFilter::kChunkWords> StretchFilter::Starts(
   // The counts of the shortest stretches, from those of the powers of two
   // its length is made of; then one byte longer at a time.
   const int levels = most_outside + 1;
-  Counts power{}, stretch{};
+  Counts power, stretch;
   power.at_least[0] = bits.outside;
+  for (int k = 1; k < levels; ++k) power.at_least[k].fill(0);
   std::size_t length = 0;
   for (std::size_t bit = 1; bit <= shortest; bit *= 2) {
     if ((shortest & bit) != 0) {
       if (length == 0)
-        stretch = power;
+        for (int k = 0; k < levels; ++k) stretch.at_least[k] = power.at_least[k];
       else
         Join(stretch, power, length, levels);
       length += bit;
@@ -201,7 +209,14 @@ std::array<std::uint64_t, StretchFilter::kChunkWords> StretchFilter::Starts(
     if (bit * 2 <= shortest) Join(power, power, bit, levels);
   }
   const Row& too_many = stretch.at_least[static_cast<std::size_t>(most_outside)];
-  std::array<std::uint64_t, kChunkWords> starts{};
+  Chunk chunk;
+  auto& starts = chunk.starts;
+  std::copy(bits.cr.begin(), bits.cr.begin() + kChunkWords, chunk.returns.begin());
+  for (std::size_t k = 0; k < kChunkWords; ++k) {
+    const std::uint32_t here =
+        k < filled / 64 ? bits.returns[k] : static_cast<std::uint32_t>(std::popcount(bits.cr[k]));
+    chunk.returns_before[k + 1] = chunk.returns_before[k] + here;
+  }
   for (;;) {
     for (std::size_t k = 0; k < kChunkWords; ++k)
       starts[k] |= start[k] & Shifted(bits.after, k, length) & ~too_many[k];
@@ -231,7 +246,7 @@ std::array<std::uint64_t, StretchFilter::kChunkWords> StretchFilter::Starts(
     for (std::size_t k = end / 64; k < kChunkWords; ++k)
       starts[k] &= k == end / 64 && end % 64 != 0 ? ~std::uint64_t{0} >> (64 - end % 64) : 0;
   }
-  return starts;
+  return chunk;
 }
 
 std::string_view LineAround(std::string_view run, std::size_t at) {

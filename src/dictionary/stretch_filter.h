@@ -31,32 +31,40 @@ class StretchFilter {
   // The lines of `run` holding a stretch of `shortest` to `longest` bytes
   // (1 <= shortest <= longest <= kLongest) with at most `most_outside` (0
   // to kMostOutside) bytes outside the set, and every line of more than
-  // 255 bytes (whose last word may be cut short): `each(line)`, in order,
-  // each line without its line end. A line may be named that holds none,
+  // 255 bytes (whose last word may be cut short): `each(line, index)`, in
+  // order, each line without its line end, with its place among the run's
+  // lines (from 0). A line may be named that holds none,
   // never one passed over that holds one.
   template <class Each>
   void EachLine(std::string_view run, std::size_t shortest, std::size_t longest, int most_outside,
                 Each&& each) const;
 
   // The bytes of a run's starts are worked out this many at a time.
-  static constexpr std::size_t kChunkWords = 64;
+  static constexpr std::size_t kChunkWords = 128;
 
  private:
-  // Bit i of the result: a stretch starts at byte `first` + i of the run
-  // (the chunk [first, first + 64 * kChunkWords)), or a long line ends
-  // there. *last_cr carries the last carriage return from chunk to chunk.
-  std::array<std::uint64_t, kChunkWords> Starts(std::string_view run, std::size_t first,
-                                                std::size_t shortest, std::size_t longest,
-                                                int most_outside, std::int64_t* last_cr) const;
+  // Of the chunk [first, first + 64 * kChunkWords) of the run, bit i for
+  // its byte `first` + i: a stretch starts there, or a long line ends
+  // there; a carriage return is there. *last_cr carries the last carriage
+  // return from chunk to chunk.
+  struct Chunk {
+    std::array<std::uint64_t, kChunkWords> starts{}, returns{};
+    // The carriage returns before each word, and in all.
+    std::array<std::uint32_t, kChunkWords + 1> returns_before{};
+  };
+  Chunk Starts(std::string_view run, std::size_t first, std::size_t shortest, std::size_t longest,
+               int most_outside, std::int64_t* last_cr) const;
 
   // Each set as two tables of the low nibble, for bytes below 0x80 and from
-  // 0x80: the bit (high nibble & 7) set for the bytes in the set.
+  // 0x80, one after the other: the bit (high nibble & 7) set for the bytes
+  // in the set.
   struct Tables {
-    alignas(16) std::array<std::uint8_t, 16> low{}, high{};
+    std::array<std::uint8_t, 32> both{};
   };
   static Tables MakeTables(const ByteSet& set);
   ByteSet outside_, before_, after_;
   Tables outside_tables_, before_tables_, after_tables_;
+  bool avx2_ = false;  // the processor has AVX2 (and POPCNT)
 };
 
 // Where in `run` the line holding byte `at` starts, and where it ends; a
@@ -68,23 +76,28 @@ void StretchFilter::EachLine(std::string_view run, std::size_t shortest, std::si
                              int most_outside, Each&& each) const {
   std::size_t from = 0;  // the first byte after the lines handed over
   std::int64_t last_cr = -1;
+  std::uint32_t returns_before = 0;  // the carriage returns before the chunk
   for (std::size_t chunk = 0; chunk < run.size(); chunk += 64 * kChunkWords) {
-    const auto starts = Starts(run, chunk, shortest, longest, most_outside, &last_cr);
+    const Chunk bits = Starts(run, chunk, shortest, longest, most_outside, &last_cr);
     for (std::size_t word = 0; word < kChunkWords; ++word) {
+      const std::uint32_t returns = returns_before + bits.returns_before[word];
       const std::size_t first = chunk + word * 64;
       if (from >= first + 64) continue;
-      std::uint64_t bits = starts[word];
-      if (from > first) bits &= ~std::uint64_t{0} << (from - first);
-      while (bits != 0) {
-        const std::string_view line =
-            LineAround(run, first + static_cast<std::size_t>(__builtin_ctzll(bits)));
+      std::uint64_t starts = bits.starts[word];
+      if (from > first) starts &= ~std::uint64_t{0} << (from - first);
+      while (starts != 0) {
+        const auto at = static_cast<std::size_t>(__builtin_ctzll(starts));
+        const std::string_view line = LineAround(run, first + at);
         if (line.data() == run.data() + run.size()) return;  // the run's last line end
-        each(line);
+        // Its place: the carriage returns before the byte that named it.
+        const std::uint64_t below = at == 0 ? 0 : bits.returns[word] << (64 - at);
+        each(line, returns + static_cast<std::uint32_t>(__builtin_popcountll(below)));
         from = static_cast<std::size_t>(line.data() - run.data()) + line.size() + 1;
         if (from >= first + 64) break;
-        bits &= ~std::uint64_t{0} << (from - first);
+        starts &= ~std::uint64_t{0} << (from - first);
       }
     }
+    returns_before += bits.returns_before[kChunkWords];
   }
 }
 

@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -53,6 +54,11 @@ LookupOptions Stem() {
   options.stem = true;
   return options;
 }
+LookupOptions StemAnyCase() {
+  LookupOptions options = Stem();
+  options.match.ignore_case = true;
+  return options;
+}
 LookupOptions Fuzzy() {
   LookupOptions options;
   options.fuzzy = true;
@@ -86,6 +92,10 @@ TEST(LearnerLookup, BringsTheEntriesALearnerLooksFor) {
       {"Bücher", Stem(), "Buch (s)\tkönyv", "Buch"},
       {"Büchern", Stem(), "Buch (s)\tkönyv", "Buch"},
       {"Flüsse", Stem(), "Fluß (r)\tfolyó", "Fluss"},
+      // In capitals, case ignored: the rules' forms too.
+      {"MÄNNER", StemAnyCase(), "Mann (r)\tférfi", "Mann"},
+      {"BÜCHERN", StemAnyCase(), "Buch (s)\tkönyv", "Buch"},
+      {"HÄUSER", StemAnyCase(), "Haus (s)\tház", "Haus"},
       // Adjective endings, comparatives and superlatives.
       {"schönen", Stem(), "schön\tszép", "schön"},
       {"länger", Stem(), "lang\thosszú & hosszan", "lang"},
@@ -195,6 +205,29 @@ TEST(LearnerLookup, NamesWhatFoundAHitInJson) {
   EXPECT_NE(near.find(",\"via\":\"Haus\",\"fuzzy\":true}\n"), std::string::npos) << near;
   // Without the new options JSON is as it was: no via anywhere.
   EXPECT_EQ(Json("Haus", LookupOptions{}).find("\"via\":"), std::string::npos);
+}
+
+TEST(LearnerLookup, PrintsTheNearestWordsLinesAsTheirOwnLookUpDoes) {
+  // Each line of a nearest word as a whole-word look-up of the word prints
+  // it (its file, line number, match), with what found it added.
+  LookupOptions whole;
+  whole.match.whole_word = true;
+  std::map<std::string, std::set<std::string>> own;  // a word's own look-up's lines
+  std::istringstream near(Json("Hasu", Fuzzy()));
+  int printed = 0;
+  for (std::string line; std::getline(near, line); ++printed) {
+    const std::size_t via = line.rfind(",\"via\":\"");
+    ASSERT_NE(via, std::string::npos) << line;
+    const std::size_t word_at = via + 8;
+    const std::string word = line.substr(word_at, line.find('"', word_at) - word_at);
+    if (!own.count(word)) {
+      std::istringstream lines(Json(word, whole));
+      for (std::string l; std::getline(lines, l);) own[word].insert(l);
+    }
+    EXPECT_TRUE(own[word].count(line.substr(0, via) + "}")) << line;
+  }
+  EXPECT_GE(printed, 3);
+  EXPECT_EQ(own.size(), 3u);
 }
 
 TEST(LearnerLookup, NamesTheNearestWordsOnStandardError) {

@@ -38,6 +38,17 @@ TEST(GermanForms, GuessesTheDictionaryFormOfWhatHunspellLeaves) {
   }
 }
 
+TEST(GermanForms, ReadsAWordInCapitalsAsANoun) {
+  const struct {
+    const char* word;
+    const char* noun;  // "" for none
+  } cases[] = {
+      {"MÄNNER", "Männer"}, {"ÄPFEL", "Äpfel"}, {"HAUS", "Haus"}, {"Männer", ""},
+      {"mÄNNER", ""},       {"A", ""},          {"ABC-X", ""},    {"GUTEN MORGEN", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(AsWrittenNoun(Cwi(c.word)), Cwi(c.noun)) << c.word;
+}
+
 TEST(GermanForms, GuessesNothingForShortWordsAndPhrases) {
   EXPECT_TRUE(GermanFormCandidates("er").empty());
   EXPECT_TRUE(GermanFormCandidates("guten Morgen").empty());

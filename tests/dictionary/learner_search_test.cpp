@@ -121,28 +121,5 @@ TEST(LearnerSearch, FindsTheNearestWordsAndTheirLines) {
                         {1, lines[0]}, {2, lines[1]}, {0, lines[2]}}));
 }
 
-TEST(LearnerSearch, ProbesLeaveOnePieceWholeAfterTwoEdits) {
-  EXPECT_TRUE(NearProbes("ab").empty());
-  EXPECT_EQ(NearProbes("Hasu"), (std::vector<std::string>{"  "}));
-  // Every typo of two swaps, or a swap and a dropped letter, anywhere:
-  // some probe of the typo is still in the word.
-  const std::string word = "Schmetterlingsblume";
-  for (std::size_t i = 0; i + 1 < word.size(); ++i)
-    for (std::size_t j = 0; j + 1 < word.size() - 1; ++j) {
-      std::string swapped = word;
-      std::swap(swapped[i], swapped[i + 1]);
-      std::string typo = swapped;
-      std::swap(typo[j], typo[j + 1]);
-      std::string dropped = swapped;
-      dropped.erase(j, 1);
-      for (const std::string& t : {typo, dropped}) {
-        const auto probes = NearProbes(t);
-        EXPECT_TRUE(std::any_of(probes.begin(), probes.end(), [&](const std::string& p) {
-          return word.find(p) != std::string::npos;
-        })) << t;
-      }
-    }
-}
-
 }  // namespace
 }  // namespace szotar

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "support/cwi_text.h"
@@ -204,6 +205,94 @@ TEST(NearestWords, WeighsEveryWordAtItsOwnDistance) {
     const Words found = nearest.Best();
     EXPECT_EQ(std::set<std::string>(found.begin(), found.end()), expected) << query;
   }
+}
+
+}  // namespace
+}  // namespace szotar
+
+namespace szotar {
+namespace {
+
+TEST(NearestWords, FindsInAPieceEveryWordThatLineByLineFinds) {
+  // Near words where the dictionary's marks stand close to them, and one
+  // that is near only as the first 255 characters of its line cut it.
+  const std::string cut =
+      "Wald   " + std::string(235, 'a') + " & " + "Sternwartm" + "qqqq";  // cut after "Sternwartm"
+  const std::vector<std::string> lines = {
+      "Sternwarta(e)      csillag",
+      "// Sternwartb        csillag ver //",
+      "Sternwartc s.      a",
+      "Sternwartd +A      b",
+      "Sternwarte. (Sternwarte)   c",
+      "Sternwartn          ld. sehen",
+      "Haus (s)      /biz./ Sternwartf",
+      "Haus (s)      ház & Sternwartg//",
+      "Haus (s)      az (aki & amely) &Sternwarth",
+      "Haus (s)      ház&Sternwarti  & kert",
+      "Ersternwartk (e)    x & ySternwartl",
+      cut,
+  };
+  NearestWords direct("Sternwarte", MatchOptions{}, 50);
+  std::string run;
+  for (const std::string& line : lines) {
+    direct.OfferLine(line);
+    run += line + "\r\n";
+  }
+  NearestWords digested("Sternwarte", MatchOptions{}, 50);
+  std::string digest;
+  digested.DigestRun(run, digest);
+  digested.TakeDigest(digest);
+  EXPECT_EQ(digested.Best(), direct.Best());
+  EXPECT_EQ(direct.Best().size(), 11u);  // Sternwarta to Sternwarti (e: "Sternwarte."), m, n
+}
+
+}  // namespace
+}  // namespace szotar
+
+namespace szotar {
+namespace {
+
+std::string DigestOf(const NearestWords& nearest,
+                     std::initializer_list<std::pair<const char*, std::uint32_t>> lines) {
+  std::string digest;
+  for (const auto& [line, index] : lines) nearest.DigestLine(Cwi(line), digest, index);
+  return digest;
+}
+
+TEST(NearestWords, KeepsTheLinesOfTheWordsInFileOrderEachOnce) {
+  NearestWords nearest(Cwi("Hasu"));
+  nearest.TakeDigest(
+      DigestOf(nearest, {{"Haus (s)      ház", 2}, {"Hase (r)      nyúl & Haus", 5}}),
+      DigestPlace{0, 3, 10});
+  nearest.TakeDigest(DigestOf(nearest, {{"Hausx         y", 0}, {"Haus (s)      otthon", 1}}),
+                     DigestPlace{1, 0, 1});
+  const auto lines = nearest.LinesOf(std::vector<std::string>{"Haus", "Hase"});
+  ASSERT_TRUE(lines);
+  std::vector<std::tuple<int, int, std::int64_t, std::string>> got;
+  for (const NearLine& line : *lines)
+    got.emplace_back(line.dictionary, line.file, line.number, line.text);
+  EXPECT_EQ(got, (std::vector<std::tuple<int, int, std::int64_t, std::string>>{
+                     {0, 3, 12, Cwi("Haus (s)      ház")},
+                     {0, 3, 15, Cwi("Hase (r)      nyúl & Haus")},
+                     {1, 0, 2, Cwi("Haus (s)      otthon")}}));
+  EXPECT_FALSE(nearest.LinesOf(std::vector<std::string>{"Hund"}));  // not a candidate
+}
+
+TEST(NearestWords, KeepsNoLinesOnceACandidateWasDropped) {
+  // More candidates two edits away than are held: one dropped may come back
+  // without its first lines, so the lines are looked for again.
+  NearestWords nearest("abcdef");
+  std::string digest;
+  for (std::uint32_t i = 0; i < 600; ++i) {
+    std::string word = "abcdef";
+    word[i % 3] = static_cast<char>('g' + (i / 3) % 20);
+    word[5] = static_cast<char>('g' + (i / 60) % 20);
+    nearest.DigestLine(word + "   x", digest, i);
+  }
+  nearest.TakeDigest(digest);
+  const std::vector<std::string> best = nearest.Best();
+  ASSERT_FALSE(best.empty());
+  EXPECT_FALSE(nearest.LinesOf(best));
 }
 
 }  // namespace

@@ -74,19 +74,21 @@ TEST(StretchFilter, NamesEveryLineThatHoldsAStretch) {
     // return or at the line feed before it (a stretch may run on into the
     // next lines), and each line of more than 255 bytes with the line feed
     // before it. So every line holding one is named.
-    std::vector<std::string> expected;
+    // Each with its place among the lines.
+    std::vector<std::pair<std::string, std::uint32_t>> expected;
     for (std::size_t l = 0; l < lines.size(); ++l) {
       auto [start, end] = spans[l];
       if (start > 0 && run[start - 1] == '\n') --start;
       bool any = end - start > 255;
       for (std::size_t at = start; at <= end && at < run.size(); ++at)
         any = any || StretchAt(run, at, inside, before, after, shortest, longest, most);
-      if (any) expected.push_back(lines[l]);
+      if (any) expected.emplace_back(lines[l], static_cast<std::uint32_t>(l));
     }
-    std::vector<std::string> named;
+    std::vector<std::pair<std::string, std::uint32_t>> named;
     StretchFilter(inside, before, after)
-        .EachLine(run, shortest, longest, most,
-                  [&](std::string_view line) { named.emplace_back(line); });
+        .EachLine(run, shortest, longest, most, [&](std::string_view line, std::uint32_t index) {
+          named.emplace_back(line, index);
+        });
     EXPECT_EQ(named, expected) << "round " << round << " from " << shortest << " to " << longest
                                << " most " << most;
   }
@@ -100,7 +102,8 @@ TEST(StretchFilter, PassesOverLinesWithoutAStretch) {
       "Ersternwartes (e)   x\r\nSterne   Warte\r\n";
   std::vector<std::string> named;
   StretchFilter(SetOf("Sternwa"), SetOf(" \r\n"), SetOf(" \r"))
-      .EachLine(run, 9, 11, 1, [&](std::string_view line) { named.emplace_back(line); });
+      .EachLine(run, 9, 11, 1,
+                [&](std::string_view line, std::uint32_t) { named.emplace_back(line); });
   EXPECT_EQ(named, (std::vector<std::string>{"Sternwarte (e)   csillagvizsgalo"}));
 }
 
