@@ -83,8 +83,8 @@ void Lengthen(Counts& a, const Row& outside, std::size_t by, int levels) {
 // The bits of a chunk's bytes: outside the set, may stand before, may stand
 // after, carriage return.
 struct ChunkBits {
-  Row outside{}, before{}, after{}, cr{};
-  std::array<std::uint8_t, kRowWords> returns{};  // the carriage returns of each word
+  Row outside, before, after, cr;
+  std::array<std::uint8_t, kRowWords> returns;  // the carriage returns of each word
 };
 
 #ifdef SZOTAR_STRETCH_AVX2
@@ -166,7 +166,7 @@ StretchFilter::StretchFilter(const ByteSet& inside, const ByteSet& before, const
 StretchFilter::Chunk StretchFilter::Starts(std::string_view run, std::size_t first,
                                            std::size_t shortest, std::size_t longest,
                                            int most_outside, std::int64_t* last_cr) const {
-  ChunkBits bits;  // each word written before it is read
+  ChunkBits bits;  // each word is written before it is read
   const std::size_t n = std::min(run.size() - first, 64 * kRowWords);
   const char* const bytes = run.data() + first;
   std::size_t i = 0;  // the bytes the vector loop filled in, then all
