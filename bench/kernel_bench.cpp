@@ -2,8 +2,9 @@
 // search's line count on AVX2 and on SSE2 against a count driven by
 // memmem (the query and its capitalised form, then the line around each
 // occurrence), and the -i/-a fold's AVX2 loop against its table, on a
-// dictionary's 52 files read into memory. Prints the median of the runs
-// in ms and GB/s for each.
+// dictionary's 52 files read into memory; and the conversion of its lines
+// to UTF-8 on each of the converter's paths, line by line and in
+// stretches. Prints the median of the runs in ms and GB/s for each.
 //
 // Usage: kernel_bench DICTIONARY_DIR [RUNS]
 #include <algorithm>
@@ -17,8 +18,10 @@
 #include <iterator>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "cli/utf8_writer.h"
 #include "dictionary/block_search.h"
 #include "dictionary/dictionary.h"
 #include "dictionary/match_rule.h"
@@ -92,6 +95,61 @@ void Report(const char* what, double ms, std::size_t bytes, std::int64_t result)
               static_cast<long long>(result));
 }
 
+// The conversion to UTF-8 of every line, as a dense look-up prints them, on
+// each of the converter's paths that the processor has: line after line,
+// and in stretches of whole lines (pieces of 256 KB) with one pass each.
+void ConvertToUtf8(std::string_view run, int runs) {
+  using Vectors = szotar::Utf8Writer::Vectors;
+  const std::pair<Vectors, const char*> paths[] = {{Vectors::kNone, "table"},
+                                                   {Vectors::kSsse3, "SSSE3"},
+                                                   {Vectors::kAvx2, "AVX2"},
+                                                   {Vectors::kAvx512, "AVX-512"}};
+  // The pieces: whole lines, the last line end left out as a hit's is.
+  std::vector<std::string_view> pieces;
+  for (std::size_t at = 0; at < run.size();) {
+    std::size_t end = run.rfind('\r', std::min(run.size() - 1, at + 256 * 1024));
+    if (end == std::string_view::npos || end < at) end = run.size();
+    pieces.push_back(run.substr(at, end - at));
+    at = end + (run.substr(end).starts_with("\r\n") ? 2 : 1);
+  }
+  szotar::ByteBuffer out;
+  for (const auto& [vectors, name] : paths) {
+    if (vectors > szotar::Utf8Writer::Widest()) continue;
+    const szotar::Utf8Writer writer(false, vectors);
+    std::int64_t result = 0;
+    const double lines_ms = MedianMs(
+        runs,
+        [&] {
+          std::int64_t written = 0;
+          for (std::string_view piece : pieces) {
+            out.Clear();
+            for (std::size_t at = 0; at <= piece.size();) {
+              const std::size_t cr = std::min(piece.find('\r', at), piece.size());
+              writer.Append(out, piece.substr(at, cr - at), '\n');
+              at = cr + (piece.substr(cr).starts_with("\r\n") ? 2 : 1);
+            }
+            written += static_cast<std::int64_t>(out.size());
+          }
+          return written;
+        },
+        &result);
+    Report((std::string(name) + " UTF-8 line by line").c_str(), lines_ms, run.size(), result);
+    const double stretch_ms = MedianMs(
+        runs,
+        [&] {
+          std::int64_t written = 0;
+          for (const std::string_view piece : pieces) {
+            out.Clear();
+            writer.AppendLines(out, piece);
+            written += static_cast<std::int64_t>(out.size());
+          }
+          return written;
+        },
+        &result);
+    Report((std::string(name) + " UTF-8 in stretches").c_str(), stretch_ms, run.size(), result);
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -147,5 +205,6 @@ int main(int argc, char** argv) {
     Report(options.ignore_accents ? "fold -ia by table" : "fold -i by table", table_ms, size,
            result);
   }
+  ConvertToUtf8(run, runs);
   return 0;
 }

@@ -115,7 +115,7 @@ std::size_t HitFormat::Append(ByteBuffer& out, int file, std::string_view line, 
       out.Append(",\"length\":");
       AppendNumber(out, match.length);
       out.Append("}");
-      AppendEntryFields(out, line, AppendJson);
+      AppendEntryFields(out, parts, AppendJson);
       if (!via.text.empty()) {
         out.Append(",\"via\":\"");
         AppendPadded(out, via.text, true);

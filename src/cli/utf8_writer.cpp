@@ -103,8 +103,8 @@ class VectorWriter {
  public:
   VectorWriter(const Encoded* table, const Pairs& pairs, bool json)
       : table_(table),
-        first_(Chained(pairs.first)),
-        second_(Chained(pairs.second)),
+        first_(Load(pairs.chained_first)),
+        second_(Load(pairs.chained_second)),
         quote_code_(_mm_set1_epi8(json ? '"' : 0x7F)),
         backslash_code_(_mm_set1_epi8(json ? '\\' : 0x7F)),
         json_(json) {}
@@ -168,15 +168,10 @@ class VectorWriter {
   bool json() const { return json_; }
 
  private:
-  // Each table XORed with those before it.
-  static Tables Chained(const std::uint8_t* bytes) {
+  static Tables Load(const std::uint8_t* chained) {
     Tables t;
-    __m128i before = _mm_setzero_si128();
-    for (std::size_t i = 0; i < 3; ++i) {
-      const __m128i own = _mm_load_si128(reinterpret_cast<const __m128i*>(bytes + 16 * i));
-      t.t[i] = _mm_xor_si128(own, before);
-      before = own;
-    }
+    for (std::size_t i = 0; i < 3; ++i)
+      t.t[i] = _mm_load_si128(reinterpret_cast<const __m128i*>(chained + 16 * i));
     return t;
   }
   const Encoded* table_;
@@ -510,6 +505,14 @@ Utf8Writer::Utf8Writer(bool json, Vectors most)
       pairs_.first[code - 128] = static_cast<std::uint8_t>(utf8[0]);
       pairs_.second[code - 128] = static_cast<std::uint8_t>(utf8[1]);
     }
+  }
+  // Each of the three 16-code tables XORed with the one before it: the
+  // lookup XORs the three shuffles, each of which answers for the codes of
+  // its own table and those after.
+  for (std::size_t i = 0; i < sizeof pairs_.first; ++i) {
+    const bool after_first = i >= 16;
+    pairs_.chained_first[i] = pairs_.first[i] ^ (after_first ? pairs_.first[i - 16] : 0);
+    pairs_.chained_second[i] = pairs_.second[i] ^ (after_first ? pairs_.second[i - 16] : 0);
   }
 }
 

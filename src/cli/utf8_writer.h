@@ -1,8 +1,10 @@
 // The conversion of CWI-2 text to UTF-8 for printed hits, written for
 // speed since a dense look-up prints almost every line it reads: a table
-// gives each code's bytes, and where the processor allows it a whole 16
-// bytes of plain ASCII and two-byte letters (the accented ones) are
-// converted at once, without a branch per letter.
+// gives each code's bytes, and where the processor allows it 16 (SSSE3) or
+// 32 (AVX2) bytes of plain ASCII and two-byte letters (the accented ones,
+// ß) are converted at once, without a branch per letter; a stretch of
+// whole lines that all hit goes in one pass, 64 codes at a time with
+// AVX-512.
 #pragma once
 
 #include <array>
@@ -43,9 +45,13 @@ class Utf8Writer {
 
   // For the codes 128-175, by code - 128: the two bytes of those written as
   // two, a 0 first byte for the others; 16-byte aligned for vector loads.
+  // The lookup's form of each, every 16 bytes XORed with the 16 before
+  // them, is made once here rather than at each line.
   struct alignas(16) Pairs {
     std::uint8_t first[48];
     std::uint8_t second[48];
+    std::uint8_t chained_first[48];
+    std::uint8_t chained_second[48];
   };
 
  private:

@@ -55,9 +55,16 @@ void AppendList(ByteBuffer& out, std::string_view name, const Items& items, Each
 }  // namespace
 
 void AppendEntryFields(ByteBuffer& out, std::string_view line, AppendJsonText append_text) {
-  const EntryParts parts = SplitEntry(line);
+  AppendEntryFields(out, SplitEntry(line), append_text);
+}
+
+void AppendEntryFields(ByteBuffer& out, const EntryParts& parts, AppendJsonText append_text) {
   const GermanParts german = ParseGerman(parts.german);
-  const HungarianParts hungarian = ParseHungarian(parts.hungarian);
+  // Kept for the next line, with the lists' room: JSON output writes
+  // millions of lines.
+  thread_local HungarianParts hungarian;
+  thread_local std::vector<std::string_view> valencies;
+  ParseHungarian(parts.hungarian, hungarian);
   AppendString(out, "headword", german.headword, append_text);
   const std::string_view genders(german.genders, german.gender_count);
   AppendList(out, "gender", genders, [&](char gender) { out.Append(Article(gender)); });
@@ -65,7 +72,7 @@ void AppendEntryFields(ByteBuffer& out, std::string_view line, AppendJsonText ap
   AppendBool(out, "reflexive", german.reflexive);
   // Alternatives ("+A/+D") and valencies side by side ("+D +A", two
   // objects) are items of their own.
-  std::vector<std::string_view> valencies;
+  valencies.clear();
   for (std::string_view rest = german.valency; !rest.empty();) {
     std::size_t next = rest.find('+', 1);
     while (next != std::string_view::npos && rest[next - 1] != '/' && rest[next - 1] != ' ')

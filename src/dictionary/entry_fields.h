@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "dictionary/byte_buffer.h"
+#include "dictionary/entry_parts.h"
 
 namespace szotar {
 
@@ -14,5 +15,7 @@ namespace szotar {
 // handed views into `line` only.
 using AppendJsonText = void (*)(ByteBuffer& out, std::string_view text);
 void AppendEntryFields(ByteBuffer& out, std::string_view line, AppendJsonText append_text);
+// The same for a line already split (SplitEntry).
+void AppendEntryFields(ByteBuffer& out, const EntryParts& parts, AppendJsonText append_text);
 
 }  // namespace szotar

@@ -128,6 +128,15 @@ std::string_view Headword(std::string_view german) { return ParseGerman(german).
 
 HungarianParts ParseHungarian(std::string_view hungarian) {
   HungarianParts parts;
+  ParseHungarian(hungarian, parts);
+  return parts;
+}
+
+void ParseHungarian(std::string_view hungarian, HungarianParts& parts) {
+  parts.abbreviation = false;
+  parts.labels.clear();
+  parts.see = {};
+  parts.senses.clear();
   hungarian = TrimBlanks(hungarian);
   // The labels in front apply to every meaning.
   const std::string_view rest = entry_detail::SkipLabels(hungarian, [&](std::string_view label) {
@@ -138,13 +147,12 @@ HungarianParts ParseHungarian(std::string_view hungarian) {
   });
   if (rest.starts_with("ld. ")) {
     parts.see = TrimBlanks(rest.substr(4));
-    return parts;
+    return;
   }
   AnyMeaning(hungarian, [&](std::string_view meaning) {
     parts.senses.push_back(meaning);
     return false;
   });
-  return parts;
 }
 
 HungarianHeadword ReverseHeadword(std::string_view meaning) {

@@ -53,6 +53,9 @@ struct HungarianParts {
 };
 
 HungarianParts ParseHungarian(std::string_view hungarian);
+// The same into `parts`, whose lists keep their room: no allocation for a
+// caller that parses line after line.
+void ParseHungarian(std::string_view hungarian, HungarianParts& parts);
 
 // Calls `each(meaning)` for each meaning of a Hungarian part, as
 // ParseHungarian's senses, until it returns true; true then.
