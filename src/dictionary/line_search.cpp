@@ -29,9 +29,10 @@ RunEnd LineSearch::Scan(std::string_view run, std::string& scratch, PatternBatch
       // The same line in the run itself.
       const std::string_view line(run.data() + (probed.data() - searched.data()), probed.size());
       if (!test_each) {
-        if (hits.Add({line, pattern_, LineMatch{}})) return ScanControl::kStop;
+        if (hits.Add({.text = line, .pattern = pattern_})) return ScanControl::kStop;
       } else if (const auto match = matcher_.Find(line)) {
-        if (hits.Add({line, pattern_, *match})) return ScanControl::kStop;
+        if (hits.Add({.text = line, .pattern = pattern_, .match = *match}))
+          return ScanControl::kStop;
       }
     }
     return ScanControl::kContinue;
@@ -45,7 +46,7 @@ RunEnd LineSearch::Scan(std::string_view run, std::string& scratch, PatternBatch
 std::int64_t LineSearch::Count(std::string_view run, std::string& scratch) const {
   if (matcher_.probe_is_exact()) return search_.Count(Searched(run, scratch));
   std::int64_t lines = 0;
-  const PatternBatch::Handler count = [&lines](std::span<const PatternHit> batch) {
+  const PatternBatch::Handler count = [&lines](std::span<const SearchHit> batch) {
     lines += static_cast<std::int64_t>(batch.size());
     return ScanControl::kContinue;
   };
