@@ -29,7 +29,7 @@ RunEnd LineSearch::Scan(std::string_view run, std::string& scratch, PatternBatch
       // The same line in the run itself.
       const std::string_view line(run.data() + (probed.data() - searched.data()), probed.size());
       if (!test_each) {
-        if (hits.Add({.text = line, .pattern = pattern_})) return ScanControl::kStop;
+        if (hits.Add({.text = line, .pattern = pattern_, .match = {}})) return ScanControl::kStop;
       } else if (const auto match = matcher_.Find(line)) {
         if (hits.Add({.text = line, .pattern = pattern_, .match = *match}))
           return ScanControl::kStop;
