@@ -31,6 +31,11 @@ class HitBatch {
     hits_[size_++] = hit;
     return size_ == kSize && Hand();
   }
+  // Hands over what is gathered, then `more`, hits gathered elsewhere, as
+  // they stand; true when the handler ended the scan.
+  bool HandOn(std::span<Hit> more) {
+    return Hand() || (!more.empty() && hand_(more) == ScanControl::kStop);
+  }
   // Hands over what is gathered; true when the handler ended the scan.
   bool Hand() {
     if (size_ == 0) return false;
