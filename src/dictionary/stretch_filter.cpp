@@ -83,13 +83,23 @@ void Lengthen(Counts& a, const Row& outside, std::size_t by, int levels) {
 // The bits of a chunk's bytes: outside the set, may stand before, may stand
 // after, carriage return.
 struct ChunkBits {
-  Row outside{}, before{}, after{}, cr{};
-  std::array<std::uint8_t, kRowWords> returns{};  // the carriage returns of each word
+  Row outside, before, after, cr;
+  std::array<std::uint8_t, kRowWords> returns;  // the carriage returns of each word
 };
 
 #ifdef SZOTAR_STRETCH_AVX2
-// 64 bytes at a time: each byte's low nibble picks its row of a set's
-// table for its half of the code page, its high nibble the bit in that row.
+// The bytes of `v` in a set: each byte's low nibble picks its row of the
+// set's table for its half of the code page, its high nibble the bit in
+// that row (`bit`).
+__attribute__((target("avx2,popcnt"), always_inline)) inline std::uint64_t InSet(
+    __m256i low, __m256i high, __m256i lo, __m256i bit, __m256i v) {
+  const __m256i row =
+      _mm256_blendv_epi8(_mm256_shuffle_epi8(low, lo), _mm256_shuffle_epi8(high, lo), v);
+  const __m256i none = _mm256_cmpeq_epi8(_mm256_and_si256(row, bit), _mm256_setzero_si256());
+  return ~static_cast<std::uint32_t>(_mm256_movemask_epi8(none));
+}
+
+// 64 bytes at a time, 32 in each half.
 __attribute__((target("avx2,popcnt"))) std::size_t FillAvx2(const std::uint8_t* tables[3],
                                                             const char* bytes, std::size_t n,
                                                             ChunkBits& bits) {
@@ -104,29 +114,27 @@ __attribute__((target("avx2,popcnt"))) std::size_t FillAvx2(const std::uint8_t* 
       _mm256_setr_epi8(1, 2, 4, 8, 16, 32, 64, -128, 1, 2, 4, 8, 16, 32, 64, -128, 1, 2, 4, 8, 16,
                        32, 64, -128, 1, 2, 4, 8, 16, 32, 64, -128);
   const __m256i nibble = _mm256_set1_epi8(0x0F), cr = _mm256_set1_epi8(textbyte::kCr);
-  Row* rows[3] = {&bits.outside, &bits.before, &bits.after};
   std::size_t i = 0;
   for (; i + 64 <= n; i += 64) {
-    std::uint64_t words[4] = {};
-    for (std::size_t half = 0; half < 2; ++half) {
+    std::uint64_t outside = 0, before = 0, after = 0, returns = 0;
+    for (int half = 0; half < 2; ++half) {
       const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes + i + 32 * half));
       const __m256i lo = _mm256_and_si256(v, nibble);
       const __m256i bit =
           _mm256_shuffle_epi8(powers, _mm256_and_si256(_mm256_srli_epi16(v, 4), nibble));
-      for (int t = 0; t < 3; ++t) {
-        const __m256i row = _mm256_blendv_epi8(_mm256_shuffle_epi8(low[t], lo),
-                                               _mm256_shuffle_epi8(high[t], lo), v);
-        const __m256i none = _mm256_cmpeq_epi8(_mm256_and_si256(row, bit), _mm256_setzero_si256());
-        const auto in = ~static_cast<std::uint32_t>(_mm256_movemask_epi8(none));
-        words[t] |= static_cast<std::uint64_t>(in) << (32 * half);
-      }
-      const auto returns =
-          static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, cr)));
-      words[3] |= static_cast<std::uint64_t>(returns) << (32 * half);
+      const int at = 32 * half;
+      outside |= InSet(low[0], high[0], lo, bit, v) << at;
+      before |= InSet(low[1], high[1], lo, bit, v) << at;
+      after |= InSet(low[2], high[2], lo, bit, v) << at;
+      returns |= static_cast<std::uint64_t>(
+                     static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, cr))))
+                 << at;
     }
-    for (int t = 0; t < 3; ++t) (*rows[t])[i / 64] = words[t];
-    bits.cr[i / 64] = words[3];
-    bits.returns[i / 64] = static_cast<std::uint8_t>(_mm_popcnt_u64(words[3]));
+    bits.outside[i / 64] = outside;
+    bits.before[i / 64] = before;
+    bits.after[i / 64] = after;
+    bits.cr[i / 64] = returns;
+    bits.returns[i / 64] = static_cast<std::uint8_t>(_mm_popcnt_u64(returns));
   }
   return i;
 }
@@ -158,7 +166,7 @@ StretchFilter::StretchFilter(const ByteSet& inside, const ByteSet& before, const
 StretchFilter::Chunk StretchFilter::Starts(std::string_view run, std::size_t first,
                                            std::size_t shortest, std::size_t longest,
                                            int most_outside, std::int64_t* last_cr) const {
-  ChunkBits bits;  // each word written before it is read
+  ChunkBits bits;  // each word is written before it is read
   const std::size_t n = std::min(run.size() - first, 64 * kRowWords);
   const char* const bytes = run.data() + first;
   std::size_t i = 0;  // the bytes the vector loop filled in, then all
