@@ -1,9 +1,10 @@
 // The search's vector loops against what the C library gives: the block
 // search's line count on AVX2 and on SSE2 against a count driven by
 // memmem (the query and its capitalised form, then the line around each
-// occurrence), and the -i/-a fold's AVX2 loop against its table, on a
-// dictionary's 52 files read into memory; and the conversion of its lines
-// to UTF-8 on each of the converter's paths, line by line and in
+// occurrence); the -i/-ia count that compares the bytes through the fold
+// against folding a copy first; the fold's AVX2 loop against its table, on
+// a dictionary's 52 files read into memory; and the conversion of its
+// lines to UTF-8 on each of the converter's paths, line by line and in
 // stretches. Prints the median of the runs in ms and GB/s for each.
 //
 // Usage: kernel_bench DICTIONARY_DIR [RUNS]
@@ -179,7 +180,29 @@ int main(int argc, char** argv) {
         runs, [&] { return CountWithMemmem(run, query, capitalised); }, &result);
     Report(("memmem count '" + query + "'").c_str(), ms, size, result);
   }
-  std::string folded(size, '\0');
+  std::string folded(size + szotar::kReadSlack, '\0');
+  for (const szotar::MatchOptions options :
+       {szotar::MatchOptions{true, false, false}, szotar::MatchOptions{true, true, false}}) {
+    const std::string label = options.ignore_accents ? "-ia" : "-i";
+    const szotar::LineMatcher matcher("sternwarte", options);
+    const szotar::BlockSearch fused(matcher.probe(), matcher.probe_capitalised(),
+                                    &matcher.fold().table());
+    const szotar::BlockSearch on_copy(matcher.probe(), matcher.probe_capitalised());
+    std::int64_t result = 0;
+    if (fused.ReadsUnfolded()) {
+      const double ms = MedianMs(
+          runs, [&] { return fused.Count(run); }, &result);
+      Report(("AVX2 " + label + " count 'sternwarte' through the fold").c_str(), ms, size, result);
+    }
+    const double ms = MedianMs(
+        runs,
+        [&] {
+          matcher.fold().Apply(bytes.data(), size, folded.data());
+          return on_copy.Count({folded.data(), size});
+        },
+        &result);
+    Report((label + " count 'sternwarte' on a folded copy").c_str(), ms, size, result);
+  }
   for (const szotar::MatchOptions options :
        {szotar::MatchOptions{true, false, false}, szotar::MatchOptions{true, true, false}}) {
     const szotar::ByteFold fold(options);

@@ -5,6 +5,8 @@
 //   line, a substring test on the first 255 characters), in order, and
 //   stops at the hit where the handler says so;
 // - the count, the position of each hit and the summary agree with it;
+// - the command line's reads (the files mapped, or copied without a first
+//   look for a Ctrl-Z) find the same;
 // - the block search's SSE2 loop finds what the AVX2 loop finds.
 #include <cstddef>
 #include <cstdint>
@@ -130,6 +132,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       summary.stopped != stops || summary.read_any_line != any_line ||
       summary.last_line_was_hit != (stops || last_was_hit))
     std::abort();
+
+  // The command line's reads: every file mapped here (the search reads the
+  // mapping, and a piece that holds a Ctrl-Z again by pread), or none, each
+  // piece copied without a first look for a Ctrl-Z.
+  for (const std::int64_t map_from : {std::int64_t{0}, szotar::kNeverMapped}) {
+    szotar::SearchSettings fast = settings;
+    fast.reads = szotar::PieceReads::kFast;
+    fast.map_files_from = map_from;
+    Collector other(query, capitalised, stop_at);
+    const auto found = szotar::Search(folders, std::span(&pattern, 1), fast, other);
+    if (found.failure || other.hits != hits || found.hits != summary.hits ||
+        found.stopped != summary.stopped || found.read_any_line != summary.read_any_line ||
+        found.last_line_was_hit != summary.last_line_was_hit)
+      std::abort();
+  }
 
   settings.count_only = true;
   Collector counter(query, capitalised, 0);

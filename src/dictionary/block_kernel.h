@@ -84,7 +84,7 @@ class Kernel {
         if (!FirstPartMatches(tested, needle_)) return false;
         tested = tested.substr(0, kMaxLineLength);
       }
-      return batch.Add(tested);
+      return batch.Add({.text = tested, .pattern = 0, .match = {}});
     };
     return Walk(
         run,

@@ -194,7 +194,9 @@ RunEnd BlockSearch::ScanEveryLine(std::string_view run, LineBatch& hits) const {
   for (const char* line = run.data(); line < end;) {
     const char* line_end = block_detail::FindLineEnd(line, end);
     const std::size_t length = static_cast<std::size_t>(line_end - line);
-    if (hits.Add({line, length < kMaxLineLength ? length : kMaxLineLength}))
+    if (hits.Add({.text = {line, length < kMaxLineLength ? length : kMaxLineLength},
+                  .pattern = 0,
+                  .match = {}}))
       return RunEnd::kStopped;
     if (line_end == end) break;
     line = block_detail::AfterLineEnd(line_end, end);
@@ -216,7 +218,7 @@ RunEnd BlockSearch::Scan(std::string_view run, LineBatch& hits) const {
 std::int64_t BlockSearch::Count(std::string_view run) const {
   if (query_.empty()) {
     std::int64_t lines = 0;
-    const LineBatch::Handler count = [&lines](std::span<const std::string_view> batch) {
+    const LineBatch::Handler count = [&lines](std::span<const SearchHit> batch) {
       lines += static_cast<std::int64_t>(batch.size());
       return ScanControl::kContinue;
     };

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "dictionary/hit_batch.h"
+#include "dictionary/search_hit.h"
 #include "files/text_file.h"
 
 namespace szotar {
@@ -43,8 +44,9 @@ enum class RunEnd { kWhole, kStopped, kCtrlZ };
 inline constexpr std::int64_t kRunHoldsCtrlZ = -1;
 // Called for each matching line (at most 255 characters, without its line end).
 using HitHandler = std::function<ScanControl(std::string_view line)>;
-// The matching lines of a run, gathered for their handler.
-using LineBatch = HitBatch<std::string_view>;
+// The matching lines of a run, gathered for their handler: the block
+// search fills in only their text.
+using LineBatch = HitBatch<SearchHit>;
 
 class BlockSearch {
  public:

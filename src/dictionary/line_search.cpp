@@ -24,14 +24,23 @@ std::string_view LineSearch::Searched(std::string_view run, std::string& scratch
 RunEnd LineSearch::Scan(std::string_view run, std::string& scratch, PatternBatch& hits) const {
   const std::string_view searched = Searched(run, scratch);
   const bool test_each = locate_ || !matcher_.probe_is_exact();
-  const LineBatch::Handler test = [&](std::span<const std::string_view> found) {
-    for (const std::string_view probed : found) {
+  // Where the run is searched as it is and every line found is a hit, the
+  // block search's batches go on as they stand.
+  const bool as_found = !test_each && searched.data() == run.data();
+  const LineBatch::Handler test = [&](std::span<SearchHit> found) {
+    if (as_found) {
+      for (SearchHit& hit : found) hit.pattern = pattern_;
+      return hits.HandOn(found) ? ScanControl::kStop : ScanControl::kContinue;
+    }
+    for (const SearchHit& probed : found) {
       // The same line in the run itself.
-      const std::string_view line(run.data() + (probed.data() - searched.data()), probed.size());
+      const std::string_view line(run.data() + (probed.text.data() - searched.data()),
+                                  probed.text.size());
       if (!test_each) {
-        if (hits.Add({line, pattern_, LineMatch{}})) return ScanControl::kStop;
+        if (hits.Add({.text = line, .pattern = pattern_, .match = {}})) return ScanControl::kStop;
       } else if (const auto match = matcher_.Find(line)) {
-        if (hits.Add({line, pattern_, *match})) return ScanControl::kStop;
+        if (hits.Add({.text = line, .pattern = pattern_, .match = *match}))
+          return ScanControl::kStop;
       }
     }
     return ScanControl::kContinue;
@@ -45,7 +54,7 @@ RunEnd LineSearch::Scan(std::string_view run, std::string& scratch, PatternBatch
 std::int64_t LineSearch::Count(std::string_view run, std::string& scratch) const {
   if (matcher_.probe_is_exact()) return search_.Count(Searched(run, scratch));
   std::int64_t lines = 0;
-  const PatternBatch::Handler count = [&lines](std::span<const PatternHit> batch) {
+  const PatternBatch::Handler count = [&lines](std::span<const SearchHit> batch) {
     lines += static_cast<std::int64_t>(batch.size());
     return ScanControl::kContinue;
   };

@@ -13,15 +13,7 @@
 
 namespace szotar {
 
-// A matching line: its first 255 characters, the index of the pattern that
-// matched it and its match (left empty when the search was told not to
-// locate it).
-struct PatternHit {
-  std::string_view line;
-  int pattern = 0;
-  LineMatch match;
-};
-using PatternBatch = HitBatch<PatternHit>;
+using PatternBatch = HitBatch<SearchHit>;
 
 class LineSearch {
  public:

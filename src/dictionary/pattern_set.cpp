@@ -33,7 +33,7 @@ RunEnd PatternSet::Scan(std::string_view run, Scratch& scratch, PatternBatch& hi
   // line kept.
   auto& found = scratch.found;
   found.clear();
-  const PatternBatch::Handler keep = [&found](std::span<const PatternHit> batch) {
+  const PatternBatch::Handler keep = [&found](std::span<const SearchHit> batch) {
     found.insert(found.end(), batch.begin(), batch.end());
     return ScanControl::kContinue;
   };
@@ -43,13 +43,13 @@ RunEnd PatternSet::Scan(std::string_view run, Scratch& scratch, PatternBatch& hi
       return RunEnd::kCtrlZ;
     pattern_hits.Hand();
   }
-  std::stable_sort(found.begin(), found.end(), [](const PatternHit& a, const PatternHit& b) {
-    return a.line.data() < b.line.data();
+  std::stable_sort(found.begin(), found.end(), [](const SearchHit& a, const SearchHit& b) {
+    return a.text.data() < b.text.data();
   });
   const char* previous = nullptr;
-  for (const PatternHit& hit : found) {
-    if (hit.line.data() == previous) continue;
-    previous = hit.line.data();
+  for (const SearchHit& hit : found) {
+    if (hit.text.data() == previous) continue;
+    previous = hit.text.data();
     if (hits.Add(hit)) return RunEnd::kStopped;
   }
   return RunEnd::kWhole;
@@ -61,7 +61,7 @@ std::int64_t PatternSet::Count(std::string_view run, Scratch& scratch) const {
     return searches_[0].Count(run, scratch.folded[0]);
   }
   std::int64_t lines = 0;
-  const PatternBatch::Handler count = [&lines](std::span<const PatternHit> batch) {
+  const PatternBatch::Handler count = [&lines](std::span<const SearchHit> batch) {
     lines += static_cast<std::int64_t>(batch.size());
     return ScanControl::kContinue;
   };

@@ -21,7 +21,7 @@ class PatternSet {
   // several patterns before they are merged.
   struct Scratch {
     std::vector<std::string> folded;
-    std::vector<PatternHit> found;
+    std::vector<SearchHit> found;
   };
 
   // `patterns` (at least one) must outlive the set.

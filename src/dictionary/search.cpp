@@ -116,21 +116,21 @@ PieceFacts ProcessRun(std::string_view run, int folder, int file, const PatternS
   const char* last_hit = nullptr;
   const char* counted_to = run.data();
   std::uint32_t line_number = 0;
-  std::array<SearchHit, PatternBatch::kSize> batch;
-  const PatternBatch::Handler hand = [&](std::span<const PatternHit> found) {
-    for (std::size_t i = 0; i < found.size(); ++i) {
-      const PatternHit& hit = found[i];
+  const PatternBatch::Handler hand = [&](std::span<SearchHit> found) {
+    for (SearchHit& hit : found) {
+      hit.dictionary = folder;
+      hit.file = file;
       if (settings.count_lines) {
-        line_number += static_cast<std::uint32_t>(CountLineEnds(counted_to, hit.line.data()));
-        counted_to = hit.line.data();
+        line_number += static_cast<std::uint32_t>(CountLineEnds(counted_to, hit.text.data()));
+        counted_to = hit.text.data();
+        hit.line = line_number;
       }
-      batch[i] = SearchHit{folder, file, line_number, hit.line, hit.pattern, hit.match};
     }
     out.hits += static_cast<std::int64_t>(found.size());
-    const std::optional<std::size_t> stop = sink.OnHits({batch.data(), found.size()}, out);
+    const std::optional<std::size_t> stop = sink.OnHits(found, out);
     const std::size_t taken = stop ? *stop + 1 : found.size();
     out.hits -= static_cast<std::int64_t>(found.size() - taken);
-    last_hit = found[taken - 1].line.data();
+    last_hit = found[taken - 1].text.data();
     return stop ? ScanControl::kStop : ScanControl::kContinue;
   };
   PatternBatch hits(hand);

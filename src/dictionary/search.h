@@ -29,21 +29,11 @@
 #include "dictionary/block_search.h"
 #include "dictionary/byte_buffer.h"
 #include "dictionary/hit_rank.h"
+#include "dictionary/line_search.h"
 #include "dictionary/match_rule.h"
 #include "files/file_error.h"
 
 namespace szotar {
-
-// One matching line, as the searcher hands it to the sink.
-struct SearchHit {
-  int dictionary;         // its folder's index in the list searched
-  int file;               // 0-51 (DictionaryFileName)
-  std::uint32_t line;     // its line in the piece, from 0, when lines are counted (else 0);
-                          // PieceResult::first_line gives the piece's first line
-  std::string_view text;  // its first 255 characters, without the line end
-  int pattern;            // the first pattern, by index, that matches it
-  LineMatch match;        // where that pattern matched; empty unless located
-};
 
 // A sink's note of one hit it put in PieceResult::bytes.
 struct HitMark {

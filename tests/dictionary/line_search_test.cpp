@@ -64,8 +64,8 @@ Searched Search(const LineSearch& search, std::string_view run, char slack_byte)
   const std::string_view owned(bytes.data(), run.size());
   std::string scratch;
   Searched out;
-  const PatternBatch::Handler keep = [&](std::span<const PatternHit> hits) {
-    for (const PatternHit& hit : hits) out.lines.emplace_back(hit.line);
+  const PatternBatch::Handler keep = [&](std::span<const SearchHit> hits) {
+    for (const SearchHit& hit : hits) out.lines.emplace_back(hit.text);
     return ScanControl::kContinue;
   };
   PatternBatch hits(keep);

@@ -358,8 +358,8 @@ TEST(Search, AgreesWithReadingLineByLine) {
     std::vector<std::string> hits;
     std::int64_t counted = 0;
     for (const std::string& run : Runs(fixture.dir(), 333)) {
-      const LineBatch::Handler keep = [&](std::span<const std::string_view> lines) {
-        hits.insert(hits.end(), lines.begin(), lines.end());
+      const LineBatch::Handler keep = [&](std::span<const SearchHit> lines) {
+        for (const SearchHit& line : lines) hits.emplace_back(line.text);
         return ScanControl::kContinue;
       };
       LineBatch batch(keep);
