@@ -17,19 +17,45 @@ namespace szotar {
 
 namespace {
 
-// A chunk's bits and those of the bytes after it that its stretches reach,
-// then words of nothing that shifts read past the end.
+// A chunk's bits and those of the bytes after it that its stretches reach
+// (a whole number of vectors), then words of nothing that shifts read past
+// the end.
 constexpr std::size_t kAhead = (StretchFilter::kLongest + 63) / 64 + 1;
-constexpr std::size_t kRowWords = StretchFilter::kChunkWords + kAhead;
+constexpr std::size_t kRowWords = (StretchFilter::kChunkWords + kAhead + 3) / 4 * 4;
 constexpr std::size_t kPastEnd = StretchFilter::kLongest / 64 + 1;
 using Row = std::array<std::uint64_t, kRowWords + kPastEnd>;
 
-// Bit i of `row` shifted down by `by` (up to kLongest), the later words'
-// bits coming in from above.
-inline std::uint64_t Shifted(const Row& row, std::size_t k, std::size_t by) {
-  const std::size_t at = k + by / 64, shift = by % 64;
+// The rows are worked out a word at a time, or four words at a time where
+// the processor has AVX2.
+// The helpers that take and return vectors are only ever inlined, into a
+// function built for AVX2, so no call passes one.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wpsabi"
+#endif
+using Quad = std::uint64_t __attribute__((vector_size(32)));
+template <class W>
+constexpr std::size_t kWordsOf = sizeof(W) / sizeof(std::uint64_t);
+static_assert(kRowWords % kWordsOf<Quad> == 0 && StretchFilter::kChunkWords % kWordsOf<Quad> == 0);
+
+template <class W>
+[[gnu::always_inline]] inline W Load(const Row& row, std::size_t k) {
+  W w;
+  std::memcpy(&w, row.data() + k, sizeof w);
+  return w;
+}
+template <class W>
+[[gnu::always_inline]] inline void Store(Row& row, std::size_t k, W w) {
+  std::memcpy(row.data() + k, &w, sizeof w);
+}
+
+// Bits i of `row` from word k on, shifted down by `by` (up to kLongest), the
+// later words' bits coming in from above.
+template <class W = std::uint64_t>
+[[gnu::always_inline]] inline W Shifted(const Row& row, std::size_t k, std::size_t by) {
+  const std::size_t at = k + by / 64;
+  const auto shift = static_cast<std::uint64_t>(by % 64);
   // Two steps, so that a shift of none brings in nothing.
-  return (row[at] >> shift) | ((row[at + 1] << 1) << (63 - shift));
+  return (Load<W>(row, at) >> shift) | ((Load<W>(row, at + 1) << 1) << (63 - shift));
 }
 
 // For stretches of one length: bit i of at_least[k] is set where the
@@ -40,44 +66,37 @@ struct Counts {
 
 // `a` becomes the counts of its stretches followed by those of `b`, which
 // start `by` bytes later: the counts add up, kept only as far as `levels`.
-template <int levels>
-void JoinAt(Counts& a, const Counts& b, std::size_t by) {
-  for (std::size_t k = 0; k < kRowWords; ++k) {
-    const std::uint64_t a1 = a.at_least[0][k], b1 = Shifted(b.at_least[0], k, by);
-    a.at_least[0][k] = a1 | b1;
-    if constexpr (levels > 1) {
-      const std::uint64_t a2 = a.at_least[1][k], b2 = Shifted(b.at_least[1], k, by);
-      a.at_least[1][k] = a2 | b2 | (a1 & b1);
-      if constexpr (levels > 2)
-        a.at_least[2][k] |= Shifted(b.at_least[2], k, by) | (a2 & b1) | (a1 & b2);
+// `a` may be `b`: each step reads only words it has not yet written.
+template <int levels, class W>
+[[gnu::always_inline]] inline void JoinAt(Counts& a, const Counts& b, std::size_t by) {
+  for (std::size_t k = 0; k < kRowWords; k += kWordsOf<W>) {
+    const W a1 = Load<W>(a.at_least[0], k), b1 = Shifted<W>(b.at_least[0], k, by);
+    if constexpr (levels == 1) {
+      Store(a.at_least[0], k, a1 | b1);
+    } else {
+      const W a2 = Load<W>(a.at_least[1], k), b2 = Shifted<W>(b.at_least[1], k, by);
+      if constexpr (levels > 2) {
+        const W a3 = Load<W>(a.at_least[2], k), b3 = Shifted<W>(b.at_least[2], k, by);
+        Store(a.at_least[2], k, a3 | b3 | (a2 & b1) | (a1 & b2));
+      }
+      Store(a.at_least[0], k, a1 | b1);
+      Store(a.at_least[1], k, a2 | b2 | (a1 & b1));
     }
   }
-}
-
-void Join(Counts& a, const Counts& b, std::size_t by, int levels) {
-  if (levels == 1) JoinAt<1>(a, b, by);
-  if (levels == 2) JoinAt<2>(a, b, by);
-  if (levels == 3) JoinAt<3>(a, b, by);
 }
 
 // The same with stretches of one byte each: one byte more.
-template <int levels>
-void LengthenAt(Counts& a, const Row& outside, std::size_t by) {
-  for (std::size_t k = 0; k < kRowWords; ++k) {
-    const std::uint64_t a1 = a.at_least[0][k], b1 = Shifted(outside, k, by);
-    a.at_least[0][k] = a1 | b1;
+template <int levels, class W>
+[[gnu::always_inline]] inline void LengthenAt(Counts& a, const Row& outside, std::size_t by) {
+  for (std::size_t k = 0; k < kRowWords; k += kWordsOf<W>) {
+    const W a1 = Load<W>(a.at_least[0], k), b1 = Shifted<W>(outside, k, by);
+    Store(a.at_least[0], k, a1 | b1);
     if constexpr (levels > 1) {
-      const std::uint64_t a2 = a.at_least[1][k];
-      a.at_least[1][k] = a2 | (a1 & b1);
-      if constexpr (levels > 2) a.at_least[2][k] |= a2 & b1;
+      const W a2 = Load<W>(a.at_least[1], k);
+      Store(a.at_least[1], k, a2 | (a1 & b1));
+      if constexpr (levels > 2) Store(a.at_least[2], k, Load<W>(a.at_least[2], k) | (a2 & b1));
     }
   }
-}
-
-void Lengthen(Counts& a, const Row& outside, std::size_t by, int levels) {
-  if (levels == 1) LengthenAt<1>(a, outside, by);
-  if (levels == 2) LengthenAt<2>(a, outside, by);
-  if (levels == 3) LengthenAt<3>(a, outside, by);
 }
 
 // The bits of a chunk's bytes: outside the set, may stand before, may stand
@@ -86,6 +105,71 @@ struct ChunkBits {
   Row outside, before, after, cr;
   std::array<std::uint8_t, kRowWords> returns;  // the carriage returns of each word
 };
+
+using Starts = std::array<std::uint64_t, StretchFilter::kChunkWords>;
+
+// Into `starts`, the stretches of `shortest` to `longest` bytes with at most
+// levels - 1 bytes outside the set, each starting at a bit of `start`.
+// The counts of the shortest stretches, from those of the powers of two
+// its length is made of; then one byte longer at a time.
+template <int levels, class W>
+[[gnu::always_inline]] inline void MarkStretches(const ChunkBits& bits, const Row& start,
+                                                 std::size_t shortest, std::size_t longest,
+                                                 Starts& starts) {
+  Counts power, stretch;
+  power.at_least[0] = bits.outside;
+  for (int k = 1; k < levels; ++k) power.at_least[k].fill(0);
+  std::size_t length = 0;
+  for (std::size_t bit = 1; bit <= shortest; bit *= 2) {
+    if ((shortest & bit) != 0) {
+      if (length == 0)
+        for (int k = 0; k < levels; ++k) stretch.at_least[k] = power.at_least[k];
+      else
+        JoinAt<levels, W>(stretch, power, length);
+      length += bit;
+    }
+    if (bit * 2 <= shortest) JoinAt<levels, W>(power, power, bit);
+  }
+  for (;;) {
+    // A stretch of `shortest` + j bytes may hold only j outside the set.
+    const Row& too_many =
+        stretch.at_least[std::min(length - shortest, static_cast<std::size_t>(levels - 1))];
+    for (std::size_t k = 0; k < StretchFilter::kChunkWords; k += kWordsOf<W>) {
+      const W marked =
+          Load<W>(start, k) & Shifted<W>(bits.after, k, length) & ~Load<W>(too_many, k);
+      W old;
+      std::memcpy(&old, starts.data() + k, sizeof old);
+      old |= marked;
+      std::memcpy(starts.data() + k, &old, sizeof old);
+    }
+    if (length == longest) break;
+    LengthenAt<levels, W>(stretch, bits.outside, length);
+    ++length;
+  }
+}
+
+template <class W>
+[[gnu::always_inline]] inline void MarkAnyStretches(const ChunkBits& bits, const Row& start,
+                                                    std::size_t shortest, std::size_t longest,
+                                                    int most_outside, Starts& starts) {
+  if (most_outside == 0) MarkStretches<1, W>(bits, start, shortest, longest, starts);
+  if (most_outside == 1) MarkStretches<2, W>(bits, start, shortest, longest, starts);
+  if (most_outside == 2) MarkStretches<3, W>(bits, start, shortest, longest, starts);
+}
+
+void MarkStretchesPlain(const ChunkBits& bits, const Row& start, std::size_t shortest,
+                        std::size_t longest, int most_outside, Starts& starts) {
+  MarkAnyStretches<std::uint64_t>(bits, start, shortest, longest, most_outside, starts);
+}
+
+#ifdef SZOTAR_STRETCH_AVX2
+// The same passes over the chunk four words at a time.
+__attribute__((target("avx2"))) void MarkStretchesAvx2(const ChunkBits& bits, const Row& start,
+                                                       std::size_t shortest, std::size_t longest,
+                                                       int most_outside, Starts& starts) {
+  MarkAnyStretches<Quad>(bits, start, shortest, longest, most_outside, starts);
+}
+#endif
 
 #ifdef SZOTAR_STRETCH_AVX2
 // The bytes of `v` in a set: each byte's low nibble picks its row of the
@@ -199,38 +283,19 @@ StretchFilter::Chunk StretchFilter::Starts(std::string_view run, std::size_t fir
   for (std::size_t k = 0; k < kRowWords; ++k)
     start[k] = bits.before[k] << 1 |
                (k > 0 ? bits.before[k - 1] >> 63 : static_cast<std::uint64_t>(first_may_start));
-  // The counts of the shortest stretches, from those of the powers of two
-  // its length is made of; then one byte longer at a time.
-  const int levels = most_outside + 1;
-  Counts power, stretch;
-  power.at_least[0] = bits.outside;
-  for (int k = 1; k < levels; ++k) power.at_least[k].fill(0);
-  std::size_t length = 0;
-  for (std::size_t bit = 1; bit <= shortest; bit *= 2) {
-    if ((shortest & bit) != 0) {
-      if (length == 0)
-        for (int k = 0; k < levels; ++k) stretch.at_least[k] = power.at_least[k];
-      else
-        Join(stretch, power, length, levels);
-      length += bit;
-    }
-    if (bit * 2 <= shortest) Join(power, power, bit, levels);
-  }
-  const Row& too_many = stretch.at_least[static_cast<std::size_t>(most_outside)];
   Chunk chunk;
   auto& starts = chunk.starts;
+#ifdef SZOTAR_STRETCH_AVX2
+  if (avx2_)
+    MarkStretchesAvx2(bits, start, shortest, longest, most_outside, starts);
+  else
+#endif
+    MarkStretchesPlain(bits, start, shortest, longest, most_outside, starts);
   std::copy(bits.cr.begin(), bits.cr.begin() + kChunkWords, chunk.returns.begin());
   for (std::size_t k = 0; k < kChunkWords; ++k) {
     const std::uint32_t here =
         k < filled / 64 ? bits.returns[k] : static_cast<std::uint32_t>(std::popcount(bits.cr[k]));
     chunk.returns_before[k + 1] = chunk.returns_before[k] + here;
-  }
-  for (;;) {
-    for (std::size_t k = 0; k < kChunkWords; ++k)
-      starts[k] |= start[k] & Shifted(bits.after, k, length) & ~too_many[k];
-    if (length == longest) break;
-    Lengthen(stretch, bits.outside, length, levels);
-    ++length;
   }
   // The lines of more than 255 bytes, named at their line end: only the
   // first carriage return of a word of bits may end one.

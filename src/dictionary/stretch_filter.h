@@ -4,7 +4,8 @@
 // a word behind it. The quick test that passes over, at the speed of a plain
 // scan, the lines that cannot hold such a word: a word within k edits of a
 // query of n bytes has n - k to n + k bytes, at most k of them bytes the
-// query lacks.
+// query lacks; one of n - d bytes (d < k) at most k - d, as its d missing
+// bytes take d deletions.
 #pragma once
 
 #include <array>
@@ -30,7 +31,8 @@ class StretchFilter {
 
   // The lines of `run` holding a stretch of `shortest` to `longest` bytes
   // (1 <= shortest <= longest <= kLongest) with at most `most_outside` (0
-  // to kMostOutside) bytes outside the set, and every line of more than
+  // to kMostOutside) bytes outside the set, one of `shortest` + j bytes
+  // (j < most_outside) with at most j; and every line of more than
   // 255 bytes (whose last word may be cut short): `each(line, index)`, in
   // order, each line without its line end, with its place among the run's
   // lines (from 0). A line may be named that holds none,

@@ -15,7 +15,8 @@ namespace szotar {
 namespace {
 
 // Whether a stretch of `shortest` to `longest` bytes with at most `most`
-// outside the set starts at `at`, with a byte that may stand before it (or
+// outside the set (and at most j when it has `shortest` + j bytes) starts
+// at `at`, with a byte that may stand before it (or
 // the run's start) and one that may stand after it (or the run's end).
 bool StretchAt(std::string_view run, std::size_t at, const ByteSet& inside, const ByteSet& before,
                const ByteSet& after, std::size_t shortest, std::size_t longest, int most) {
@@ -26,7 +27,7 @@ bool StretchAt(std::string_view run, std::size_t at, const ByteSet& inside, cons
   int outside = 0;
   for (std::size_t length = 1; length <= longest && at + length <= run.size(); ++length) {
     outside += is(inside, at + length - 1) ? 0 : 1;
-    if (length >= shortest && outside <= most &&
+    if (length >= shortest && outside <= std::min<int>(most, static_cast<int>(length - shortest)) &&
         (at + length == run.size() || is(after, at + length)))
       return true;
   }
