@@ -297,3 +297,63 @@ TEST(NearestWords, KeepsNoLinesOnceACandidateWasDropped) {
 
 }  // namespace
 }  // namespace szotar
+
+namespace szotar {
+namespace {
+
+TEST(NearestWords, PassesOverNoLineOfAShortQueryThatLineByLineWeighs) {
+  // Short queries, and words made from them by a few random edits
+  // (deletions among them, which leave fewer letters to stray), as
+  // headwords and meanings of a run: the quick test of whole runs must keep
+  // every line that weighing each line finds a near word in.
+  std::uint32_t seed = 4242;
+  const auto next = [&seed](std::uint32_t below) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 16) % below;
+  };
+  const std::string strays = "xyzHa";
+  const auto edited = [&](std::string word) {
+    for (std::uint32_t edits = next(4); edits > 0 && !word.empty(); --edits) {
+      const std::size_t at = next(static_cast<std::uint32_t>(word.size()));
+      const char stray = strays[next(static_cast<std::uint32_t>(strays.size()))];
+      switch (next(4)) {
+        case 0:
+          word.erase(at, 1);
+          break;
+        case 1:
+          word.insert(at, 1, stray);
+          break;
+        case 2:
+          word[at] = stray;
+          break;
+        default:
+          if (at + 1 < word.size()) std::swap(word[at], word[at + 1]);
+      }
+    }
+    return word.empty() ? std::string("q") : word;
+  };
+  for (int round = 0; round < 300; ++round) {
+    std::string query = "H";
+    for (std::uint32_t n = 2 + next(5); n > 0; --n) query += "asuet"[next(5)];
+    const MatchOptions options{.ignore_case = next(2) == 0};
+    NearestWords direct(query, options, 1000), digested(query, options, 1000);
+    // A few pieces of a few lines each, so that the nearest distance is
+    // sometimes two and the later pieces are read with the bound lowered.
+    for (std::uint32_t pieces = 1 + next(4); pieces > 0; --pieces) {
+      std::string run;
+      for (std::uint32_t l = next(4); l > 0; --l) {
+        const std::string line = edited(query) + " (r)   " + edited(query) + " & " +
+                                 edited(std::string(query, 1)) + "/" + edited(query);
+        direct.OfferLine(line);
+        run += line + "\r\n";
+      }
+      std::string digest;
+      digested.DigestRun(run, digest);
+      digested.TakeDigest(digest);
+    }
+    EXPECT_EQ(digested.Best(), direct.Best()) << query;
+  }
+}
+
+}  // namespace
+}  // namespace szotar
