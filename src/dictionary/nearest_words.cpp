@@ -228,7 +228,6 @@ void NearestWords::DigestWords(std::string_view line, std::string& digest,
     const int bound = DigestBound();
     const int distance = Distance(word, bound);
     if (distance == 0 || distance > bound) return;
-    if (distance == 1 && bound > 1) digest_bound_.store(1, std::memory_order_relaxed);
     digest += static_cast<char>(distance);
     digest += static_cast<char>(word.size());
     digest += word;
@@ -319,6 +318,7 @@ NearestWords::Candidate* NearestWords::Take(std::string_view word, const std::st
   };
   if (distance < bound_) {  // nothing farther can be among the best any more
     bound_ = distance;
+    digest_bound_.store(bound_, std::memory_order_relaxed);
     std::erase_if(candidates_, [&](const auto& entry) {
       if (entry.second.distance <= bound_) return false;
       forget(entry.second);

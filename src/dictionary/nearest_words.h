@@ -100,9 +100,10 @@ class NearestWords {
   // The word's distance from the query when it is within `bound`, else
   // `bound` + 1; the word as met, folded and raised as it is read.
   int Distance(std::string_view word, int bound) const;
-  // The largest distance a thread's digest still needs: one once any
-  // thread has met a word one edit away, since every word two away is then
-  // dropped by TakeDigest, whatever the order it sees them in.
+  // The largest distance a thread's digest still needs: one once a word one
+  // edit away is taken, since every word two away is then dropped by
+  // TakeDigest. Lowered only on taking: a run read again for a Ctrl-Z is
+  // digested anew, and a word met behind the Ctrl-Z must not count.
   int DigestBound() const { return digest_bound_.load(std::memory_order_relaxed); }
   // Returns the candidate taken, if it was.
   Candidate* Take(std::string_view word, const std::string& normal, int distance);

@@ -14,6 +14,7 @@
 
 #include "cli/lookup_command.h"
 #include "support/cwi_text.h"
+#include "support/dictionary_dir.h"
 #include "support/read_back.h"
 
 namespace szotar {
@@ -242,6 +243,33 @@ TEST(LearnerLookup, NamesTheNearestWordsOnStandardError) {
   EXPECT_EQ(none.status, 1);
   EXPECT_EQ(none.err, "");
   EXPECT_TRUE(none.order.empty());
+}
+
+TEST(LearnerLookup, WeighsNoWordBehindACtrlZ) {
+  // The line after a Ctrl-Z holds a word one edit away; it is never read, so
+  // the word two edits away before it is the nearest.
+  test_support::DictionaryDir dictionary;
+  dictionary.WriteRaw("a01.txt", test_support::Cwi("Haßus  x") + "\r\n\x1a\r\n" +
+                                     test_support::Cwi("Haßué  y") + "\r\n");
+  const struct {
+    int threads;
+    bool rank;
+  } cases[] = {{1, false}, {3, false}, {0, false}, {1, true}, {3, true}};
+  for (const auto& c : cases) {
+    LookupOptions options = Fuzzy();
+    options.threads = c.threads;
+    options.rank = c.rank;
+    std::FILE* out = std::tmpfile();
+    std::FILE* err = std::tmpfile();
+    const int status =
+        RunLookupCommand(dictionary.dir(), "hhaßué", false, out, err, false, options);
+    SCOPED_TRACE(std::to_string(c.threads) + " threads, rank " + std::to_string(c.rank));
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(test_support::ReadBack(err), "szotar: no entry contains 'hhaßué'; nearest: Haßus\n");
+    EXPECT_EQ(test_support::ReadBack(out), "Haßus  x\n");
+    std::fclose(out);
+    std::fclose(err);
+  }
 }
 
 }  // namespace

@@ -7,8 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "dictionary/search_runner.h"
 #include "dictionary/stemmer.h"
 #include "support/cwi_text.h"
+#include "support/dictionary_dir.h"
 
 namespace szotar {
 namespace {
@@ -119,6 +121,21 @@ TEST(LearnerSearch, FindsTheNearestWordsAndTheirLines) {
   // "nach Haus" has Haus as a word, but neither as headword nor meaning.
   EXPECT_EQ(listed, (std::vector<std::pair<std::size_t, std::string>>{
                         {1, lines[0]}, {2, lines[1]}, {0, lines[2]}}));
+}
+
+TEST(LearnerSearch, WeighsNoWordBehindACtrlZ) {
+  // The screens' search: the word one edit away stands after a Ctrl-Z, so
+  // it is never read, and the one two edits away before it is the nearest.
+  test_support::DictionaryDir dictionary;
+  dictionary.WriteRaw("a01.txt", Cwi("Haßus  x") + "\r\n\x1a\r\n" + Cwi("Haßué  y") + "\r\n");
+  const LearnerSearch search(Cwi("hhaßué"), LearnerOptions{{}, nullptr, true});
+  for (const int threads : {1, 3}) {
+    std::optional<FileFailure> failure;
+    EXPECT_EQ(search.FindNearest(SearchRunner({dictionary.dir()}, threads, &failure)),
+              Lines{Cwi("Haßus")})
+        << threads << " threads";
+    EXPECT_FALSE(failure);
+  }
 }
 
 }  // namespace

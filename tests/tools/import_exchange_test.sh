@@ -113,7 +113,12 @@ set +m
 fresh_root
 slow_import --root "$work/root" "$work/neu.txt"
 first=$tracer
-sleep 0.3
+# Its staging folder shows it holds the lock: a fixed pause is too short on
+# a loaded machine.
+for _ in $(seq 500); do
+  compgen -G "$work/root/szotar/nemet.new-*" >/dev/null && break
+  sleep 0.01
+done
 "$import" --no-wait --root "$work/root" "$work/alt.txt" >"$work/out2" 2>"$work/err2"
 status=$?
 [ "$status" -eq 1 ] || fail "--no-wait beside a running import: status $status"
