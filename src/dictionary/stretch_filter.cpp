@@ -29,7 +29,11 @@ using Row = std::array<std::uint64_t, kRowWords + kPastEnd>;
 // the processor has AVX2.
 // The helpers that take and return vectors are only ever inlined, into a
 // function built for AVX2, so no call passes one.
-#if defined(__GNUC__) && !defined(__clang__)
+#if defined(__clang__)
+#if __has_warning("-Wpsabi")
+#pragma clang diagnostic ignored "-Wpsabi"
+#endif
+#elif defined(__GNUC__)
 #pragma GCC diagnostic ignored "-Wpsabi"
 #endif
 using Quad = std::uint64_t __attribute__((vector_size(32)));
