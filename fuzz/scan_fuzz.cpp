@@ -164,7 +164,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     szotar::BlockSearch search(query, capitalised);
     search.UseAvx2(avx2);
     std::int64_t found = 0;
-    const szotar::LineBatch::Handler tally = [&](std::span<const std::string_view> lines) {
+    const szotar::LineBatch::Handler tally = [&](std::span<szotar::SearchHit> lines) {
       found += static_cast<std::int64_t>(lines.size());
       return ScanControl::kContinue;
     };
