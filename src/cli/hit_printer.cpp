@@ -74,14 +74,11 @@ class HitPrinter final : public SearchSink {
   // On the search's threads: only `out` is written.
   void OnRun(std::string_view run, int, int, PieceResult& out) override {
     if (!plan_.digest || !first_pass_) return;
-    thread_local std::string digested;
-    digested.clear();
-    plan_.digest(run, digested);
-    out.beside.Append(digested);
+    plan_.digest(run, out.beside);
   }
 
   bool OnPiece(PieceResult& out) override {
-    if (first_pass_ && plan_.take && !out.beside.empty()) plan_.take(out.beside.view(), out);
+    if (first_pass_ && plan_.take && !out.beside.empty()) plan_.take(out.beside, out);
     if (first_pass_) hits_ += out.hits;
     if (lines_at_once_) {
       WriteLines(out);

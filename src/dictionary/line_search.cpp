@@ -12,8 +12,10 @@ LineSearch::LineSearch(const LineMatcher& matcher, bool locate, int pattern)
               matcher.fold().Identity() ? nullptr : &matcher.fold().table()),
       folded_(!matcher.fold().Identity() && !search_.ReadsUnfolded()) {}
 
-std::string_view LineSearch::Searched(std::string_view run, std::string& scratch) const {
+std::string_view LineSearch::Searched(std::string_view run, std::string& scratch,
+                                      bool folded) const {
   if (!folded_) return run;  // plain, or folded by the search as it reads
+  if (folded) return {scratch.data(), run.size()};
   // The block search reads past the run's end, as it does on the reader's
   // buffer.
   if (scratch.size() < run.size() + kReadSlack) scratch.resize(run.size() + kReadSlack);
@@ -21,8 +23,9 @@ std::string_view LineSearch::Searched(std::string_view run, std::string& scratch
   return {scratch.data(), run.size()};
 }
 
-RunEnd LineSearch::Scan(std::string_view run, std::string& scratch, PatternBatch& hits) const {
-  const std::string_view searched = Searched(run, scratch);
+RunEnd LineSearch::Scan(std::string_view run, std::string& scratch, PatternBatch& hits,
+                        bool folded) const {
+  const std::string_view searched = Searched(run, scratch, folded);
   const bool test_each = locate_ || !matcher_.probe_is_exact();
   // Where the run is searched as it is and every line found is a hit, the
   // block search's batches go on as they stand.
@@ -52,7 +55,7 @@ RunEnd LineSearch::Scan(std::string_view run, std::string& scratch, PatternBatch
 }
 
 std::int64_t LineSearch::Count(std::string_view run, std::string& scratch) const {
-  if (matcher_.probe_is_exact()) return search_.Count(Searched(run, scratch));
+  if (matcher_.probe_is_exact()) return search_.Count(Searched(run, scratch, false));
   std::int64_t lines = 0;
   const PatternBatch::Handler count = [&lines](std::span<const SearchHit> batch) {
     lines += static_cast<std::int64_t>(batch.size());

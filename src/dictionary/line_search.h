@@ -3,6 +3,7 @@
 // and the matcher's own test on the few lines the probe lets through.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -26,13 +27,20 @@ class LineSearch {
   // what is left in the batch at the end is the caller's to hand over.
   // `scratch` holds the folded copy; each thread has its own. How it
   // ended: a Ctrl-Z in the run ends it as BlockSearch::Scan says.
-  RunEnd Scan(std::string_view run, std::string& scratch, PatternBatch& hits) const;
+  // `folded`: `scratch` already holds this run folded as this search folds
+  // it (by a search of the same fold).
+  RunEnd Scan(std::string_view run, std::string& scratch, PatternBatch& hits,
+              bool folded = false) const;
   // The number of lines Scan would hand over, or kRunHoldsCtrlZ.
   std::int64_t Count(std::string_view run, std::string& scratch) const;
+  // Whether its runs are searched in a copy folded by this table.
+  bool SearchesFoldedBy(const std::array<unsigned char, 256>& table) const {
+    return folded_ && matcher_.fold().table() == table;
+  }
 
  private:
   // The run as the block search sees it: folded into `scratch` if need be.
-  std::string_view Searched(std::string_view run, std::string& scratch) const;
+  std::string_view Searched(std::string_view run, std::string& scratch, bool folded) const;
 
   const LineMatcher& matcher_;
   bool locate_;

@@ -24,6 +24,16 @@ PatternSet::PatternSet(std::span<const LineMatcher> patterns, bool locate) : pat
   searches_.reserve(patterns.size());
   for (std::size_t p = 0; p < patterns.size(); ++p)
     searches_.emplace_back(patterns[p], locate, static_cast<int>(p));
+  folded_copy_.resize(patterns.size());
+  for (std::size_t p = 0; p < patterns.size(); ++p) {
+    folded_copy_[p] = p;
+    for (std::size_t q = 0; q < p; ++q)
+      if (searches_[p].SearchesFoldedBy(patterns[q].fold().table()) &&
+          searches_[q].SearchesFoldedBy(patterns[q].fold().table())) {
+        folded_copy_[p] = q;
+        break;
+      }
+  }
 }
 
 RunEnd PatternSet::Scan(std::string_view run, Scratch& scratch, PatternBatch& hits) const {
@@ -39,7 +49,10 @@ RunEnd PatternSet::Scan(std::string_view run, Scratch& scratch, PatternBatch& hi
   };
   for (std::size_t p = 0; p < searches_.size(); ++p) {
     PatternBatch pattern_hits(keep);
-    if (searches_[p].Scan(run, scratch.folded[p], pattern_hits) == RunEnd::kCtrlZ)
+    // The search whose copy it shares folded this run already, earlier in
+    // this loop.
+    const std::size_t copy = folded_copy_[p];
+    if (searches_[p].Scan(run, scratch.folded[copy], pattern_hits, copy != p) == RunEnd::kCtrlZ)
       return RunEnd::kCtrlZ;
     pattern_hits.Hand();
   }

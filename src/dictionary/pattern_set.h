@@ -41,6 +41,10 @@ class PatternSet {
  private:
   std::span<const LineMatcher> patterns_;
   std::vector<LineSearch> searches_;
+  // For each search, the first whose folded copy of a run it can search
+  // (itself when none before folds alike): patterns that differ only in
+  // their words share one copy a thread, not one each.
+  std::vector<std::size_t> folded_copy_;
 };
 
 // Where the last line of a run of whole lines starts (the line end that may

@@ -271,8 +271,9 @@ bool PieceScanner::Deliver(const PlannedPiece& piece, Slot& slot) {
 void PieceScanner::Recycle(PieceResult& out) {
   if (settings_.output_budget == 0) return;
   // The bytes written, as those are the pages in use (the rest of a large
-  // buffer is never touched).
-  const std::size_t held = out.bytes.size() + out.marks.size() * sizeof(HitMark);
+  // buffer is never touched), the sink's note of the run's lines included.
+  const std::size_t held =
+      out.bytes.size() + out.marks.size() * sizeof(HitMark) + out.beside.size();
   largest_output_ = std::max(largest_output_, held);
   const std::size_t window =
       std::clamp(settings_.output_budget / std::max<std::size_t>(largest_output_, 1),

@@ -23,6 +23,7 @@
 #include <filesystem>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -53,12 +54,14 @@ struct PieceResult {
   std::int64_t hits = 0;        // matching lines in the piece, found by the search
   ByteBuffer bytes;             // the sink's own
   std::vector<HitMark> marks;   // the sink's own
-  ByteBuffer beside;            // the sink's own, for what it makes of the run (OnRun)
+  // The sink's own, for what it makes of the run (OnRun): a string, so that
+  // the sink builds it in place rather than in a buffer of each thread's.
+  std::string beside;
   void Clear() {
     hits = lines = 0;
     bytes.Clear();
     marks.clear();
-    beside.Clear();
+    beside.clear();
   }
 };
 
