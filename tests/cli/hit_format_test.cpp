@@ -12,20 +12,12 @@
 
 #include "charset/charset.h"
 #include "charset/utf8.h"
+#include "support/cwi_text.h"
 
 namespace szotar {
 namespace {
 
-// The glyphs of the codes, one at a time; JSON's quote and backslash escaped.
-std::string Reference(std::string_view cwi, bool json) {
-  std::string out;
-  for (const char c : cwi) {
-    const auto code = static_cast<unsigned char>(c);
-    if (json && (code == '"' || code == '\\')) out += '\\';
-    AppendUtf8(out, kCwiGlyphs[code]);
-  }
-  return out;
-}
+using test_support::GlyphsOf;
 
 // The JSON object's "text" member, as written.
 std::string TextMember(std::string_view object) {
@@ -46,10 +38,10 @@ void ExpectGlyphs(const std::string& line, char after) {
   const std::string_view view(buffer.data(), line.size());
   ByteBuffer out;
   text.Append(out, 0, view, {});
-  ASSERT_EQ(std::string(out.view()), Reference(line, false) + "\n");
+  ASSERT_EQ(std::string(out.view()), GlyphsOf(line, false) + "\n");
   ByteBuffer object;
   json.Append(object, 0, view, {});
-  ASSERT_EQ(TextMember(object.view()), Reference(line, true));
+  ASSERT_EQ(TextMember(object.view()), GlyphsOf(line, true));
 }
 
 TEST(HitFormat, EveryCodeComesOutAsItsGlyphWhereverItStands) {
@@ -130,7 +122,7 @@ TEST(HitFormat, AStretchOfLinesComesOutAsEachLineWould) {
       if (i > 0 && !line.empty() && line.front() == '\n' && !run.ends_with("\r\n"))
         line.front() = 'z';
       run += line;
-      expected += Reference(line, false) + "\n";
+      expected += GlyphsOf(line, false) + "\n";
       if (i + 1 < lines) run += lone_cr ? "\r" : "\r\n";
     }
     for (const char after : {'\r', '\n', '\xa0'}) {

@@ -13,21 +13,14 @@
 
 #include "charset/charset.h"
 #include "charset/utf8.h"
+#include "support/cwi_text.h"
 
 namespace szotar {
 namespace {
 
 using Vectors = Utf8Writer::Vectors;
 
-std::string Glyphs(std::string_view cwi, bool json) {
-  std::string out;
-  for (const char c : cwi) {
-    const auto code = static_cast<unsigned char>(c);
-    if (json && (code == '"' || code == '\\')) out += '\\';
-    AppendUtf8(out, kCwiGlyphs[code]);
-  }
-  return out;
-}
+using test_support::GlyphsOf;
 
 std::string Name(Vectors vectors) {
   switch (vectors) {
@@ -82,7 +75,7 @@ TEST(Utf8Writer, EveryPathWritesALineAsTheTableSays) {
         const std::string line = RandomText(random, random() % 150, true);
         ByteBuffer out;
         writer.Append(out, Placed(buffer, line, '\xc4'), '\n');
-        ASSERT_EQ(std::string(out.view()), Glyphs(line, json) + "\n") << "round " << round;
+        ASSERT_EQ(std::string(out.view()), GlyphsOf(line, json) + "\n") << "round " << round;
       }
     }
   }
@@ -105,7 +98,7 @@ TEST(Utf8Writer, EveryPathWritesAStretchOfLinesAsEachLineAlone) {
         if (!line.empty() && line.front() == '\n' && i > 0 && !run.ends_with("\r\n"))
           line.front() = 'y';
         run += line;
-        expected += Glyphs(line, false) + "\n";
+        expected += GlyphsOf(line, false) + "\n";
         if (i + 1 < lines) run += random() % 3 == 0 ? "\r" : "\r\n";
       }
       for (const char after : {'\r', '\n', '\xc4'}) {
@@ -136,7 +129,7 @@ TEST(Utf8Writer, EveryPathTakesALineEndAtEachPlaceOfAChunk) {
           ByteBuffer out;
           writer.AppendLines(out, Placed(buffer, run, '\n'));
           ASSERT_EQ(std::string(out.view()),
-                    Glyphs(first, false) + "\n" + Glyphs(second_line, false) + "\n")
+                    GlyphsOf(first, false) + "\n" + GlyphsOf(second_line, false) + "\n")
               << "line end after " << at;
         }
       }

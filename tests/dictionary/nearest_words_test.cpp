@@ -19,6 +19,19 @@ namespace {
 using test_support::Cwi;
 using Words = std::vector<std::string>;
 
+// Numbers below a bound, the same on every run so that a failure repeats.
+class Draw {
+ public:
+  explicit Draw(std::uint32_t seed) : seed_(seed) {}
+  std::uint32_t operator()(std::uint32_t below) {
+    seed_ = seed_ * 1103515245u + 12345u;
+    return (seed_ >> 16) % below;
+  }
+
+ private:
+  std::uint32_t seed_;
+};
+
 TEST(EditDistance, CountsASwappedPairAsOneEdit) {
   const struct {
     const char* a;
@@ -178,11 +191,7 @@ TEST(NearestWords, WeighsEveryWordAtItsOwnDistance) {
   // Many short words of three letters, the nearest chosen against the plain
   // table of edits: the fast comparison must agree with it on every word,
   // swaps, doubled letters and lengths two apart among them.
-  std::uint32_t seed = 12345;
-  const auto next = [&seed](std::uint32_t below) {
-    seed = seed * 1103515245u + 12345u;
-    return (seed >> 16) % below;
-  };
+  Draw next(12345u);
   const auto random_word = [&](std::size_t shortest, std::size_t longest) {
     std::string word(shortest + next(static_cast<std::uint32_t>(longest - shortest + 1)), 'a');
     for (char& c : word) c = static_cast<char>('a' + next(3));
@@ -306,11 +315,7 @@ TEST(NearestWords, PassesOverNoLineOfAShortQueryThatLineByLineWeighs) {
   // (deletions among them, which leave fewer letters to stray), as
   // headwords and meanings of a run: the quick test of whole runs must keep
   // every line that weighing each line finds a near word in.
-  std::uint32_t seed = 4242;
-  const auto next = [&seed](std::uint32_t below) {
-    seed = seed * 1103515245u + 12345u;
-    return (seed >> 16) % below;
-  };
+  Draw next(4242u);
   const std::string strays = "xyzHa";
   const auto edited = [&](std::string word) {
     for (std::uint32_t edits = next(4); edits > 0 && !word.empty(); --edits) {
