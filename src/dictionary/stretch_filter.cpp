@@ -187,10 +187,31 @@ __attribute__((target("avx2,popcnt"), always_inline)) inline std::uint64_t InSet
   return ~static_cast<std::uint32_t>(_mm256_movemask_epi8(none));
 }
 
-// 64 bytes at a time, 32 in each half.
-__attribute__((target("avx2,popcnt"))) std::size_t FillAvx2(const std::uint8_t* tables[3],
-                                                            const char* bytes, std::size_t n,
-                                                            ChunkBits& bits) {
+// The same for a set that holds no byte from 0x80 (`flip` 0) or every one
+// (`flip` all ones, `low` the table of the bytes below 0x80 it lacks): a byte
+// from 0x80 as a shuffle's index picks nothing, so one shuffle does.
+__attribute__((target("avx2,popcnt"), always_inline)) inline std::uint64_t InHalfSet(
+    __m256i low, std::uint32_t flip, __m256i bit, __m256i v) {
+  const __m256i row = _mm256_shuffle_epi8(low, v);
+  const __m256i none = _mm256_cmpeq_epi8(_mm256_and_si256(row, bit), _mm256_setzero_si256());
+  return static_cast<std::uint32_t>(_mm256_movemask_epi8(none)) ^ ~flip;
+}
+
+template <bool halves>
+__attribute__((target("avx2,popcnt"), always_inline)) inline std::uint64_t Member(
+    __m256i low, __m256i high, std::uint32_t flip, __m256i lo, __m256i bit, __m256i v) {
+  if constexpr (halves)
+    return InHalfSet(low, flip, bit, v);
+  else
+    return InSet(low, high, lo, bit, v);
+}
+
+// 64 bytes at a time, 32 in each half. With `halves`, every set is one of
+// the above: `flips` says which way each is.
+template <bool halves>
+__attribute__((target("avx2,popcnt"), always_inline)) inline std::size_t FillAvx2(
+    const std::uint8_t* tables[3], const std::uint32_t flips[3], const char* bytes, std::size_t n,
+    ChunkBits& bits) {
   __m256i low[3], high[3];
   for (int t = 0; t < 3; ++t) {
     low[t] =
@@ -205,15 +226,16 @@ __attribute__((target("avx2,popcnt"))) std::size_t FillAvx2(const std::uint8_t* 
   std::size_t i = 0;
   for (; i + 64 <= n; i += 64) {
     std::uint64_t outside = 0, before = 0, after = 0, returns = 0;
+#pragma GCC unroll 2
     for (int half = 0; half < 2; ++half) {
       const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes + i + 32 * half));
       const __m256i lo = _mm256_and_si256(v, nibble);
       const __m256i bit =
           _mm256_shuffle_epi8(powers, _mm256_and_si256(_mm256_srli_epi16(v, 4), nibble));
       const int at = 32 * half;
-      outside |= InSet(low[0], high[0], lo, bit, v) << at;
-      before |= InSet(low[1], high[1], lo, bit, v) << at;
-      after |= InSet(low[2], high[2], lo, bit, v) << at;
+      outside |= Member<halves>(low[0], high[0], flips[0], lo, bit, v) << at;
+      before |= Member<halves>(low[1], high[1], flips[1], lo, bit, v) << at;
+      after |= Member<halves>(low[2], high[2], flips[2], lo, bit, v) << at;
       returns |= static_cast<std::uint64_t>(
                      static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, cr))))
                  << at;
@@ -226,17 +248,37 @@ __attribute__((target("avx2,popcnt"))) std::size_t FillAvx2(const std::uint8_t* 
   }
   return i;
 }
+
+__attribute__((target("avx2,popcnt"))) std::size_t FillAvx2Whole(const std::uint8_t* tables[3],
+                                                                 const char* bytes, std::size_t n,
+                                                                 ChunkBits& bits) {
+  const std::uint32_t flips[3] = {};
+  return FillAvx2<false>(tables, flips, bytes, n, bits);
+}
+
+__attribute__((target("avx2,popcnt"))) std::size_t FillAvx2Halves(const std::uint8_t* tables[3],
+                                                                  const std::uint32_t flips[3],
+                                                                  const char* bytes, std::size_t n,
+                                                                  ChunkBits& bits) {
+  return FillAvx2<true>(tables, flips, bytes, n, bits);
+}
 #endif
 
 }  // namespace
 
 StretchFilter::Tables StretchFilter::MakeTables(const ByteSet& set) {
   Tables tables;
+  bool any_high = false, all_high = true;
   for (unsigned b = 0; b < 256; ++b) {
+    if (b >= 0x80) (set[b] ? any_high : all_high) = set[b];
     if (!set[b]) continue;
     std::uint8_t& row = tables.both[(b < 0x80 ? 0 : 16) + (b & 0x0F)];
     row = static_cast<std::uint8_t>(row | (1u << ((b >> 4) & 7)));
   }
+  tables.halves = !any_high || all_high;
+  tables.flip = all_high ? ~std::uint32_t{0} : 0;
+  for (std::size_t k = 0; k < 16; ++k)
+    tables.low[k] = static_cast<std::uint8_t>(all_high ? ~tables.both[k] : tables.both[k]);
   return tables;
 }
 
@@ -260,9 +302,17 @@ StretchFilter::Chunk StretchFilter::Starts(std::string_view run, std::size_t fir
   std::size_t i = 0;  // the bytes the vector loop filled in, then all
 #ifdef SZOTAR_STRETCH_AVX2
   if (avx2_) {
-    const std::uint8_t* tables[3] = {outside_tables_.both.data(), before_tables_.both.data(),
-                                     after_tables_.both.data()};
-    i = FillAvx2(tables, bytes, n, bits);
+    if (outside_tables_.halves && before_tables_.halves && after_tables_.halves) {
+      const std::uint8_t* tables[3] = {outside_tables_.low.data(), before_tables_.low.data(),
+                                       after_tables_.low.data()};
+      const std::uint32_t flips[3] = {outside_tables_.flip, before_tables_.flip,
+                                      after_tables_.flip};
+      i = FillAvx2Halves(tables, flips, bytes, n, bits);
+    } else {
+      const std::uint8_t* tables[3] = {outside_tables_.both.data(), before_tables_.both.data(),
+                                       after_tables_.both.data()};
+      i = FillAvx2Whole(tables, bytes, n, bits);
+    }
   }
 #endif
   const std::size_t filled = i;

@@ -60,8 +60,14 @@ class StretchFilter {
   // Each set as two tables of the low nibble, for bytes below 0x80 and from
   // 0x80, one after the other: the bit (high nibble & 7) set for the bytes
   // in the set.
+  // A set that holds no byte from 0x80 or every one (`halves`) needs only
+  // the first: `low`, of the bytes below 0x80 in it or, with `flip` all
+  // ones, of those not in it (then followed by nothing, as the vector loop
+  // reads 32 bytes).
   struct Tables {
-    std::array<std::uint8_t, 32> both{};
+    std::array<std::uint8_t, 32> both{}, low{};
+    bool halves = false;
+    std::uint32_t flip = 0;
   };
   static Tables MakeTables(const ByteSet& set);
   ByteSet outside_, before_, after_;
