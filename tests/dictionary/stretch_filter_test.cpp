@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -40,8 +41,34 @@ ByteSet SetOf(std::string_view bytes) {
   return set;
 }
 
-TEST(StretchFilter, NamesEveryLineThatHoldsAStretch) {
-  const ByteSet inside = SetOf("abc\x81\xE1");
+// The sets of bytes: some from 0x80, none or all of them (each worked out
+// its own way).
+struct Sets {
+  std::string inside, after;
+  bool all_high;  // every byte from 0x80 inside too
+};
+
+void PrintTo(const Sets& sets, std::ostream* out) {
+  *out << (sets.all_high ? "all from 0x80" : "some");
+}
+
+class StretchFilterSets : public testing::TestWithParam<Sets> {};
+
+std::string SetsName(const testing::TestParamInfo<Sets>& sets) {
+  return std::vector<std::string>{"SomeHighBytes", "NoHighBytes", "AllHighBytes",
+                                  "SomeAfterOnly"}[sets.index];
+}
+
+INSTANTIATE_TEST_SUITE_P(StretchFilter, StretchFilterSets,
+                         testing::Values(Sets{"abc\x81\xE1", " \xFF\r", false},
+                                         Sets{"abc", " \r", false}, Sets{"abc", " \r", true},
+                                         Sets{"abc", " \xFF\r", false}),
+                         SetsName);
+
+TEST_P(StretchFilterSets, NamesEveryLineThatHoldsAStretch) {
+  ByteSet inside = SetOf(GetParam().inside);
+  if (GetParam().all_high)
+    for (std::size_t b = 0x80; b < 256; ++b) inside[b] = true;
   const std::string letters = "abcdxy \x81\x82\xE1\xFF&";
   std::uint32_t seed = 7;
   const auto next = [&seed](std::uint32_t below) {
@@ -67,7 +94,7 @@ TEST(StretchFilter, NamesEveryLineThatHoldsAStretch) {
     // Every byte, or only some, may stand around a stretch.
     const bool bounded = next(2) == 0;
     const ByteSet before = bounded ? SetOf(" &\r\n") : SetOf(letters + "\r\n");
-    const ByteSet after = bounded ? SetOf(" \xFF\r") : SetOf(letters + "\r");
+    const ByteSet after = bounded ? SetOf(GetParam().after) : SetOf(letters + "\r");
     const std::size_t shortest = 1 + next(StretchFilter::kLongest);
     const std::size_t longest = std::min<std::size_t>(shortest + next(5), StretchFilter::kLongest);
     const int most = static_cast<int>(next(StretchFilter::kMostOutside + 1));
