@@ -103,10 +103,11 @@ inline constexpr std::size_t kFewestInFlight = 2;
 enum class PieceReads { kCopied, kFast };
 // No file is mapped.
 inline constexpr std::int64_t kNeverMapped = INT64_MAX;
-// What the command line maps: on smaller files the faults and the unmapping
-// cost more than the copies they save (files of 6 MB were searched more
-// slowly mapped, files of 60 MB faster).
-inline constexpr std::int64_t kMappedFilesFrom = 32 * 1024 * 1024;
+// What the command line maps: nothing. Searching the pages of a mapping in
+// place cost more here than copying them piece by piece (one thread over
+// 60 MB files: 392 ms mapped, 251 ms copied; smaller files lose too), so
+// the mapped reads stay for a caller that asks for them.
+inline constexpr std::int64_t kMappedFilesFrom = kNeverMapped;
 
 struct SearchSettings {
   // 1: everything on the calling thread, one file open at a time and

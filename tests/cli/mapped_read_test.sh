@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# The one-thread look-up reads a large file through a mapping, run for real
-# on a dictionary with a 40 MB file: it finds what two threads, which copy
-# each piece, find; a Ctrl-Z in the middle ends the file for both; and a
+# The one-thread look-up's reads (no Ctrl-Z pass before a piece is
+# searched; a mapping where one is asked for), run for real on a dictionary
+# with a 40 MB file: it finds what two threads find; a Ctrl-Z in the middle ends the file for both; and a
 # file cut short while the search reads it (slowed by strace) ends the
 # search normally, with lines the file held and no bytes it no longer has.
 # Usage: mapped_read_test.sh BIN_DIR SHARE_DIR
@@ -21,7 +21,7 @@ awk 'BEGIN { for (i = 0; i < 800000; i++)
   printf "%s line %06d of the big file, filler\r\n", (i % 1000 == 0 ? "sternwarte" : "xxxxxxxxxx"), i }' >"$big"
 cp "$big" "$work/original"
 
-# --- mapped (one thread) against copied (two threads)
+# --- one thread against two
 check "one thread counts every line" 800 "$("$szotar" --root "$root" -j1 --count sternwarte)"
 check "two threads count the same" 800 "$("$szotar" --root "$root" -j2 --count sternwarte)"
 "$szotar" --root "$root" -j1 --lookup sternwarte >"$work/one"
